@@ -1,0 +1,60 @@
+// File and path helpers of the module (8-bit texts, the module's path dialect: '\\' and '/' both separate, a
+// leading '/' is absolute, drives are recognised but empty on Linux). Comparisons that ignore case stay so.
+#pragma once
+
+#include "platform/base/CString.h"
+
+#include <cstddef>
+
+// A file (not a directory, not marked offline) exists at the path.
+bool FileExists(const char* path);
+// A directory exists at the path.
+bool DirectoryExists(const char* path);
+
+// False for a path that begins with a drive ("c:") or "\\\\" (a server share) or "/"; true otherwise, also for null
+// or empty. A path that begins with a single '\\' counts as relative, as it always has.
+bool IsRelativePath(const char* path);
+
+// The '.' that starts the path's extension: scanning back from the end, the last '.' before any separator; null
+// when there is none, when the '.' is the first character, or when it is the second of "..".
+const char* FindFileExtension(const char* path);
+
+// In place: scanning back from the end, the first '.' met cuts the text there; the first separator met becomes the
+// end and the scan stops. A path gives its directory without the trailing separator, a bare name its name without
+// the extension.
+void CutToDirectory(char* path);
+void CutToDirectory(CString& path);
+
+// Copies the part of the path after its last '\\', '/' or ':' into `out`, which holds `max` + 1 bytes: never more
+// than `max` characters and a NUL are written. A null or empty path gives an empty text.
+void FileNameOfPath(const char* path, char* out, size_t max);
+CString FileNameOfPath(const char* path);
+
+// Replaces the path's extension by `newExt` (with or without its leading '.'), or appends '.' and the extension
+// when the path has none. False, and the path unchanged, when the result would not fit in `size` bytes.
+bool ReplaceExtension(const char* newExt, char* path, size_t size);
+void ReplaceExtension(const char* newExt, CString& path);
+
+// In place: a non-empty path ends afterwards with exactly one '\\' (a trailing '/' or '\\' becomes '\\').
+void AppendBackslash(CString& path);
+
+// Equal without regard to case after every '\\' is turned into '/'.
+bool PathsEqual(const char* a, const char* b);
+
+// The name ends in '.' and one of the list's extensions. The list separates extensions by any of ",. \t\n\"";
+// empty entries are skipped, and an extension longer than the name allows is passed over (so "s2p, s4p" accepts
+// "x.s4p"). Case is ignored when `caseSensitive` is 0. Null or empty arguments give false.
+bool HasExtensionFromList(const char* name, const char* list, int caseSensitive);
+
+// The drive, directory, name and extension of a path ("_splitpath": the directory keeps its trailing separator, the
+// extension its '.'). Drives exist only in texts that carry one ("c:").
+struct CPathParts {
+  CString drive;
+  CString directory;
+  CString name;
+  CString extension;
+};
+CPathParts SplitPath(const char* path);
+// Joins the parts ("_makepath"): a separator is added after a directory that lacks one, a '.' before an extension
+// that lacks one.
+CString MakePath(const char* drive, const char* directory, const char* name, const char* extension);
