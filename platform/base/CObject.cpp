@@ -1,0 +1,13 @@
+#include "platform/base/CObject.h"
+
+CRuntimeClass CObject::classCObject = {"CObject", static_cast<int>(sizeof(CObject)), kNoSchema, nullptr, nullptr};
+
+static const plat::ClassRegistration brimClassRegistration_CObject(RUNTIME_CLASS(CObject));
+
+CRuntimeClass* CObject::GetRuntimeClass() const { return RUNTIME_CLASS(CObject); }
+
+BOOL CObject::IsKindOf(const CRuntimeClass* cls) const { return GetRuntimeClass()->IsDerivedFrom(cls); }
+
+BOOL CObject::IsSerializable() const { return GetRuntimeClass()->m_wSchema != kNoSchema ? TRUE : FALSE; }
+
+void CObject::Serialize(CArchive&) {}
