@@ -1,0 +1,140 @@
+// The clipboard: ownership and opening, data blocks, text synthesis, registered formats.
+#include <cstring>
+
+#include "platform/base/GlobalMemory.h"
+#include "platform/window/Clipboard.h"
+#include "platform/window/tests/WindowTestSupport.h"
+
+namespace plat::test {
+namespace {
+
+HANDLE Text(const char* text, SIZE_T extra = 0) {
+  SIZE_T n = std::strlen(text) + 1 + extra;
+  HANDLE h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, n);
+  char* p = static_cast<char*>(GlobalLock(h));
+  std::memcpy(p, text, std::strlen(text) + 1);
+  for (SIZE_T i = std::strlen(text) + 1; i < n; ++i) p[i] = 'Z';  // bytes after the NUL
+  GlobalUnlock(h);
+  return h;
+}
+
+std::string Read(HANDLE h) {
+  const char* p = static_cast<const char*>(GlobalLock(h));
+  std::string s = p ? p : "";
+  GlobalUnlock(h);
+  return s;
+}
+
+class ClipboardTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    blocksAtStart = GlobalBlockCount();
+    a = Top(WS_POPUP | WS_VISIBLE, {0, 0, 50, 50});
+    b = Top(WS_POPUP | WS_VISIBLE, {60, 0, 110, 50});
+  }
+  void TearDown() override {
+    WindowTest::TearDown();
+    EXPECT_EQ(GlobalBlockCount(), blocksAtStart);  // the clipboard freed everything it took
+  }
+  std::size_t blocksAtStart = 0;
+  HWND a{}, b{};
+};
+
+TEST_F(ClipboardTest, OneOpenerAtATimeAndEmptyMakesTheOwner) {
+  ASSERT_TRUE(OpenClipboard(a));
+  EXPECT_EQ(GetOpenClipboardWindow(), a);
+  EXPECT_FALSE(OpenClipboard(b));
+  EXPECT_TRUE(EmptyClipboard());
+  EXPECT_EQ(GetClipboardOwner(), a);
+  EXPECT_NE(SetClipboardData(CF_TEXT, Text("one")), nullptr);
+  EXPECT_TRUE(CloseClipboard());
+  EXPECT_FALSE(CloseClipboard());
+  EXPECT_EQ(GetOpenClipboardWindow(), nullptr);
+
+  // Another window may read but not add without emptying; emptying tells the old owner.
+  ASSERT_TRUE(OpenClipboard(b));
+  EXPECT_EQ(Read(GetClipboardData(CF_TEXT)), "one");
+  EXPECT_EQ(SetClipboardData(CF_TEXT, nullptr), nullptr);
+  ClearLog();
+  EXPECT_TRUE(EmptyClipboard());
+  EXPECT_EQ(Entries(a, WM_DESTROYCLIPBOARD).size(), 1u);
+  EXPECT_EQ(GetClipboardOwner(), b);
+  EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
+  CloseClipboard();
+
+  // Nothing works on a closed clipboard, and another program can hold it.
+  EXPECT_FALSE(EmptyClipboard());
+  EXPECT_EQ(GetClipboardData(CF_TEXT), nullptr);
+  Clipboard::Instance().heldElsewhere = true;
+  EXPECT_FALSE(OpenClipboard(a));
+  Clipboard::Instance().heldElsewhere = false;
+}
+
+TEST_F(ClipboardTest, TextIsSynthesisedBothWaysAndCutAtItsNul) {
+  OpenClipboard(a);
+  EmptyClipboard();
+  UINT mine = RegisterClipboardFormat("GX_MASKDATA");
+  SetClipboardData(mine, Text("private"));
+  SetClipboardData(CF_TEXT, Text("a\tb", 5));
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_OEMTEXT));
+  std::vector<UINT> formats;
+  for (UINT f = EnumClipboardFormats(0); f; f = EnumClipboardFormats(f)) formats.push_back(f);
+  EXPECT_EQ(formats, (std::vector<UINT>{mine, CF_TEXT, CF_OEMTEXT}));
+  EXPECT_EQ(CountClipboardFormats(), 3);
+  HANDLE oem = GetClipboardData(CF_OEMTEXT);
+  ASSERT_NE(oem, nullptr);
+  EXPECT_EQ(GlobalSize(oem), 4u);  // "a\tb" and its NUL, nothing of what followed
+  EXPECT_EQ(Read(oem), "a\tb");
+  // A second block of one format replaces and frees the first.
+  SetClipboardData(CF_TEXT, Text("new"));
+  EXPECT_EQ(Read(GetClipboardData(CF_OEMTEXT)), "new");
+  CloseClipboard();
+
+  OpenClipboard(b);
+  EmptyClipboard();
+  SetClipboardData(CF_OEMTEXT, Text("oem"));
+  EXPECT_EQ(Read(GetClipboardData(CF_TEXT)), "oem");
+  CloseClipboard();
+}
+
+TEST_F(ClipboardTest, PromisedFormatsAreRenderedOnDemand) {
+  On(a, [](HWND, UINT m, WPARAM w, LPARAM) -> std::optional<LRESULT> {
+    if (m == WM_RENDERFORMAT && w == CF_TEXT) SetClipboardData(CF_TEXT, Text("late"));
+    return std::nullopt;
+  });
+  OpenClipboard(a);
+  EmptyClipboard();
+  SetClipboardData(CF_TEXT, nullptr);
+  CloseClipboard();
+  // The owner renders while another reader holds the clipboard open: the protocol lets it set data then.
+  OpenClipboard(b);
+  EXPECT_EQ(Read(GetClipboardData(CF_TEXT)), "late");
+  CloseClipboard();
+}
+
+TEST_F(ClipboardTest, RegisteredFormatsShareNumbersByName) {
+  UINT rtf = RegisterClipboardFormat("Rich Text Format");
+  EXPECT_GE(rtf, 0xC000u);
+  EXPECT_EQ(RegisterClipboardFormat("rich text format"), rtf);
+  EXPECT_NE(RegisterClipboardFormat("Other"), rtf);
+  char name[64];
+  EXPECT_EQ(GetClipboardFormatName(rtf, name, sizeof name), 16);
+  EXPECT_STREQ(name, "Rich Text Format");
+  EXPECT_EQ(GetClipboardFormatName(CF_TEXT, name, sizeof name), 0);
+}
+
+TEST_F(ClipboardTest, DestroyedOpenerReleasesTheClipboard) {
+  OpenClipboard(a);
+  EmptyClipboard();
+  SetClipboardData(CF_TEXT, Text("kept"));
+  DestroyWindow(a);
+  EXPECT_EQ(GetOpenClipboardWindow(), nullptr);
+  EXPECT_EQ(GetClipboardOwner(), nullptr);
+  ASSERT_TRUE(OpenClipboard(b));
+  EXPECT_EQ(Read(GetClipboardData(CF_TEXT)), "kept");
+  CloseClipboard();
+}
+
+}  // namespace
+}  // namespace plat::test
