@@ -5,6 +5,7 @@
 
 #include "grid/controls/CGXControl.h"
 #include "grid/core/CGXGridCore.h"
+#include "grid/core/CGXRange.h"
 #include "platform/framework/CWnd.h"
 #include "platform/window/windowapi.h"
 
@@ -44,35 +45,77 @@ BOOL CGXGridCore::CallCellHandler(Button b, ROWCOL pr, ROWCOL pc, ROWCOL r, ROWC
   }
 }
 
+// Scrolls while the mouse is held outside the grid, in the directions in which the press cell scrolls
+// (a header or frozen row does not scroll vertically, a header or frozen column not horizontally).
+void CGXGridCore::StartPressAutoScroll(ROWCOL row, ROWCOL col) {
+  if (!m_bPressAutoScroll) return;
+  const BOOL vertical = row > GetFrozenRows() && row > GetHeaderRows();
+  const BOOL horizontal = col > GetFrozenCols() && col > GetHeaderCols();
+  if (vertical || horizontal) StartAutoScroll(FALSE, vertical, horizontal);
+}
+
+BOOL CGXGridCore::StartCellPress(Button b, UINT keys, CPoint pt, int code, ROWCOL row, ROWCOL col) {
+  HWND h = GridHwnd();
+  const BOOL left = b == Button::left;
+  if (left && row == 0 && col == 0) {
+    // The top-left corner: the selection feature may select the whole table.
+    m_wPressState = kPressed;
+    m_nPressRow = m_nPressCol = 0;
+    if (MatchesCurrentCell(0, 0)) m_wPressState |= kOnCurrent;
+  } else {
+    if (left && m_pUserDragSelectRangeImp && m_pUserDragSelectRangeImp->OnButtonDown(this, keys, pt, row, col))
+      return TRUE;
+    m_wPressState = kPressed;
+    m_nPressRow = row;
+    m_nPressCol = col;
+    CGXControl* c = MatchesCurrentCell(row, col) ? CurrentControl() : nullptr;
+    if (c && c->IsBoundToCell(row, col)) m_wPressState |= kOnCurrent;
+    if (keys & MK_CONTROL) m_wPressState |= kCtrl;
+  }
+  if (left && m_pUserSelectRangeImp) m_pUserSelectRangeImp->OnPressStarted(this, keys, pt, code, m_nPressRow, m_nPressCol);
+  m_nLastMouseRow = m_nPressRow;
+  m_nLastMouseCol = m_nPressCol;
+  const WORD state = static_cast<WORD>(m_wPressState | kDown | kOverPress);
+  if (CallCellHandler(b, m_nPressRow, m_nPressCol, m_nPressRow, m_nPressCol, pt, keys, state)) {
+    if (h && ::GetCapture() != h) ::SetCapture(h);
+    if (left && (m_nPressRow || m_nPressCol)) StartPressAutoScroll(m_nPressRow, m_nPressCol);
+  } else {
+    // Decision: a press that its cell handler refused (a move that showed a warning) is over before the
+    // cancel: cancel mode must not treat it as a running press and validate the cell a second time.
+    m_wPressState = 0;
+    if (h) ::SendMessage(h, WM_CANCELMODE, 0, 0);
+  }
+  return TRUE;
+}
+
 BOOL CGXGridCore::ButtonDown(Button b, UINT keys, CPoint pt) {
   static const UINT others[] = {MK_MBUTTON | MK_RBUTTON, MK_LBUTTON | MK_RBUTTON, MK_LBUTTON | MK_MBUTTON};
   int code = 0;
   ROWCOL row = 0, col = 0;
   if (!BeginPress(keys, others[static_cast<int>(b)], pt, &code, &row, &col)) return FALSE;
-  if (code == GX_SELEDGEHIT) code = GX_CELLHIT;
-  if (code != GX_CELLHIT && code != GX_HEADERHIT) return FALSE;  // boundaries belong to the resize feature
-  m_wPressState = kPressed;
-  m_nPressRow = row;
-  m_nPressCol = col;
-  if (MatchesCurrentCell(row, col) && m_pCurrentControl && m_pCurrentControl->IsBoundToCell(row, col))
-    m_wPressState |= kOnCurrent;
-  if (keys & MK_CONTROL) m_wPressState |= kCtrl;
-  m_nLastMouseRow = row;
-  m_nLastMouseCol = col;
-  HWND h = GridHwnd();
-  if (CallCellHandler(b, row, col, row, col, pt, keys, static_cast<WORD>(m_wPressState | kDown | kOverPress))) {
-    if (h && ::GetCapture() != h) ::SetCapture(h);
-    // Scroll while the mouse is held outside the grid, in the directions in which the press cell scrolls.
-    if (b == Button::left && m_bPressAutoScroll && m_wPressState) {
-      const BOOL vertical = row > GetFrozenRows() && row > GetHeaderRows();
-      const BOOL horizontal = col > GetFrozenCols() && col > GetHeaderCols();
-      if (vertical || horizontal) StartAutoScroll(FALSE, vertical, horizontal);
+  if (b == Button::left) {
+    if (code == GX_SELEDGEHIT) {
+      CGXRange covered;
+      const BOOL isCovered = GetCoveredCellsRowCol(row, col, covered) != nullptr;
+      if (m_bDragCells && BeginDragSelect(isCovered ? covered.top : row, isCovered ? covered.left : col)) return TRUE;
+      code = GX_CELLHIT;
     }
-  } else {
-    m_wPressState = 0;
-    if (h) ::SendMessage(h, WM_CANCELMODE, 0, 0);
+    if (code == GX_FILLHANDLEHIT) {
+      m_nPressRow = m_nLastMouseRow = row;
+      m_nPressCol = m_nLastMouseCol = col;
+      m_wPressState = kPressed;
+      if (m_bFillEnabled && m_pExcelLikeFillImp) m_pExcelLikeFillImp->StartFill(this, row, col, keys, pt);
+      HWND h = GridHwnd();
+      if (h && ::GetCapture() != h) ::SetCapture(h);
+      StartPressAutoScroll(row, col);
+      return TRUE;
+    }
   }
-  return TRUE;
+  if (code != GX_CELLHIT && code != GX_HEADERHIT) {
+    // Row and column boundaries belong to the resize feature.
+    return b == Button::left && m_pUserResizeCellsImp && m_pUserResizeCellsImp->OnPress(this, keys, pt, code, row, col);
+  }
+  return StartCellPress(b, keys, pt, code, row, col);
 }
 
 BOOL CGXGridCore::OnGridLButtonDown(UINT keys, CPoint pt) { return ButtonDown(Button::left, keys, pt); }
@@ -81,47 +124,71 @@ BOOL CGXGridCore::OnGridRButtonDown(UINT keys, CPoint pt) { return ButtonDown(Bu
 
 BOOL CGXGridCore::OnGridMouseMove(UINT keys, CPoint raw) {
   if (!m_bMouseKeyboard) return FALSE;
+  CPoint pt = ClampMousePoint(raw);
+  if (m_pUserDragSelectRangeImp && m_pUserDragSelectRangeImp->OnMouseMove(this, keys, pt)) return TRUE;
   if (!m_wPressState) {
+    // Hovering: a boundary's resize cursor, else the cursor for where the mouse really is.
+    if (m_pUserResizeCellsImp && m_pUserResizeCellsImp->OnHover(this, keys, raw)) return TRUE;
     UpdateCursor(raw);
     return TRUE;
   }
   HWND h = GridHwnd();
   if (!h || ::GetCapture() != h) return FALSE;
-  CPoint pt = ClampMousePoint(raw);
   ROWCOL row = 0, col = 0;
   HitTest(pt, &row, &col, nullptr);
-  row = std::clamp(row, std::min(GetHeaderRows() + 1, GetRowCount()), GetRowCount());
-  col = std::clamp(col, std::min(GetHeaderCols() + 1, GetColCount()), GetColCount());
+  // Over a header the drag stays on the first row (column) shown below (right of) the headers: a frozen
+  // row when there are frozen rows beyond the headers, else the top row.
+  const ROWCOL firstRow = GetFrozenRows() > GetHeaderRows() ? GetHeaderRows() + 1 : m_nTopRow;
+  const ROWCOL firstCol = GetFrozenCols() > GetHeaderCols() ? GetHeaderCols() + 1 : m_nLeftCol;
+  row = std::clamp(row, std::min(firstRow, GetRowCount()), GetRowCount());
+  col = std::clamp(col, std::min(firstCol, GetColCount()), GetColCount());
   WORD state = static_cast<WORD>(m_wPressState | kMove);
   if (row == m_nPressRow && col == m_nPressCol)
     state |= kOverPress;
   else if (m_nLastMouseRow == m_nPressRow && m_nLastMouseCol == m_nPressCol)
     state |= kWasOverPress;
-  Button b = (m_nPressKeys & MK_LBUTTON) ? Button::left : (m_nPressKeys & MK_MBUTTON) ? Button::middle : Button::right;
+  const Button b = (m_nPressKeys & MK_LBUTTON)   ? Button::left
+                   : (m_nPressKeys & MK_MBUTTON) ? Button::middle
+                                                 : Button::right;
   CallCellHandler(b, m_nPressRow, m_nPressCol, row, col, pt, keys, state);
-  m_nLastMouseRow = row;
-  m_nLastMouseCol = col;
+  if (m_bFillEnabled && m_pExcelLikeFillImp && m_pExcelLikeFillImp->OnFillMove(this, keys, pt)) return TRUE;
+  if (row != m_nLastMouseRow || col != m_nLastMouseCol) {
+    if (m_pUserSelectRangeImp) m_pUserSelectRangeImp->OnPressMoved(this, keys, pt, row, col);
+    m_nLastMouseRow = row;
+    m_nLastMouseCol = col;
+  }
   return TRUE;
 }
 
 BOOL CGXGridCore::ButtonUp(Button b, UINT keys, CPoint raw) {
   HWND h = GridHwnd();
-  if (b == Button::left) StopAutoScroll();
-  if (!m_wPressState) return b == Button::left && h && ::GetCapture() == h;
-  if (h && ::GetCapture() == h) ::ReleaseCapture();
-  CPoint pt = ClampMousePoint(raw);
+  const CPoint pt = ClampMousePoint(raw);
+  if (b == Button::left) {
+    StopAutoScroll();
+    if (!h || ::GetCapture() != h) return FALSE;
+    if (m_pUserDragSelectRangeImp && m_pUserDragSelectRangeImp->OnButtonUp(this, keys, pt)) return TRUE;
+    if (!m_wPressState) {
+      if (m_pUserResizeCellsImp) m_pUserResizeCellsImp->OnRelease(this, keys, pt);
+      return TRUE;
+    }
+    ::ReleaseCapture();
+    if (m_bFillEnabled && m_pExcelLikeFillImp) m_pExcelLikeFillImp->EndFill(this, keys, pt);
+    if (m_pUserSelectRangeImp) m_pUserSelectRangeImp->OnPressReleased(this, keys, pt);
+  } else {
+    if (!m_wPressState) return FALSE;
+    if (h && ::GetCapture() == h) ::ReleaseCapture();
+  }
   ROWCOL row = 0, col = 0;
   HitTest(pt, &row, &col, nullptr);
   row = std::min(row, GetRowCount());
   col = std::min(col, GetColCount());
   WORD state = static_cast<WORD>(m_wPressState | kUp);
   if (row == m_nPressRow && col == m_nPressCol)
-    state |= kUp | kOverPress;
+    state |= kOverPress;
   else if (m_nLastMouseRow == m_nPressRow && m_nLastMouseCol == m_nPressCol)
     state |= kWasOverPress;
-  ROWCOL pr = m_nPressRow, pc = m_nPressCol;
+  CallCellHandler(b, m_nPressRow, m_nPressCol, row, col, pt, keys, state);
   m_wPressState = 0;
-  CallCellHandler(b, pr, pc, row, col, pt, keys, state);
   return TRUE;
 }
 
@@ -134,15 +201,23 @@ BOOL CGXGridCore::ButtonDblClk(Button b, UINT keys, CPoint pt) {
   int code = 0;
   ROWCOL row = 0, col = 0;
   if (!BeginPress(keys, others[static_cast<int>(b)], pt, &code, &row, &col)) return FALSE;
-  if (code != GX_CELLHIT && code != GX_HEADERHIT) return FALSE;
-  BOOL bound = MatchesCurrentCell(row, col) && m_pCurrentControl && m_pCurrentControl->IsBoundToCell(row, col);
-  if (b != Button::left || !bound) MoveCurrentCellTo(row, col, GX_UPDATENOW | 0x08);
-  bound = MatchesCurrentCell(row, col) && m_pCurrentControl && m_pCurrentControl->IsBoundToCell(row, col);
+  if (code != GX_CELLHIT && code != GX_HEADERHIT)
+    return b == Button::left && m_pUserResizeCellsImp && m_pUserResizeCellsImp->OnDblClk(this, keys, pt, code, row, col);
+  CGXRange covered;
+  if (GetCoveredCellsRowCol(row, col, covered)) {
+    row = covered.top;
+    col = covered.left;
+  }
+  auto boundControl = [&]() -> CGXControl* {
+    CGXControl* c = MatchesCurrentCell(row, col) ? CurrentControl() : nullptr;
+    return c && c->IsBoundToCell(row, col) ? c : nullptr;
+  };
+  if (b != Button::left || !boundControl()) MoveCurrentCellTo(row, col, GX_UPDATENOW | 0x08);
   BOOL taken = FALSE;
-  if (bound) {
-    taken = b == Button::left     ? m_pCurrentControl->OnLButtonDblClkInCell(keys, pt.x, pt.y)
-            : b == Button::middle ? m_pCurrentControl->OnMButtonDblClkInCell(keys, pt.x, pt.y)
-                                  : m_pCurrentControl->OnRButtonDblClkInCell(keys, pt.x, pt.y);
+  if (CGXControl* c = boundControl()) {
+    taken = b == Button::left     ? c->OnLButtonDblClkInCell(keys, pt.x, pt.y)
+            : b == Button::middle ? c->OnMButtonDblClkInCell(keys, pt.x, pt.y)
+                                  : c->OnRButtonDblClkInCell(keys, pt.x, pt.y);
   } else {
     taken = b == Button::left     ? OnLButtonDblClkCell(row, col, keys, pt)
             : b == Button::middle ? OnMButtonDblClkCell(row, col, keys, pt)
@@ -157,7 +232,20 @@ BOOL CGXGridCore::OnGridMButtonDblClk(UINT keys, CPoint pt) { return ButtonDblCl
 BOOL CGXGridCore::OnGridRButtonDblClk(UINT keys, CPoint pt) { return ButtonDblClk(Button::right, keys, pt); }
 
 BOOL CGXGridCore::OnGridCancelMode() {
-  if (m_bMouseKeyboard && m_wPressState) m_wPressState = 0;
+  if (m_bMouseKeyboard) {
+    if (m_pUserResizeCellsImp && m_pUserResizeCellsImp->CancelResize(this)) {
+      // the resize feature ended its resize
+    } else if (m_wPressState) {
+      // Cleared first: storing the current cell below may open a warning box, which cancels again.
+      m_wPressState = 0;
+      ClearSelectionByUser();
+      // Under the click flags the current cell's edit is validated, stored and its control unbound; the
+      // move itself is refused (no such cell), so the cell stays current.
+      if (m_pParam && m_pParam->TestClickFlags(3)) MoveCurrentCellTo(GX_INVALID, GX_INVALID, GX_UPDATENOW | 0x08);
+    } else if (m_pUserDragSelectRangeImp) {
+      m_pUserDragSelectRangeImp->CancelDragSelect(this);
+    }
+  }
   if (m_bCutPending) {
     m_bCutPending = FALSE;
     RedrawAll(GX_INVALIDATE);
@@ -170,28 +258,54 @@ BOOL CGXGridCore::OnGridCancelMode() {
   return TRUE;
 }
 
+BOOL CGXGridCore::OnLButtonClickedCell(ROWCOL row, ROWCOL col, UINT keys, CPoint pt) {
+  return m_pUserSelectRangeImp && m_pUserSelectRangeImp->OnClickedCell(this, row, col, keys, pt);
+}
+
+BOOL CGXGridCore::OnLButtonDblClkCell(ROWCOL row, ROWCOL col, UINT keys, CPoint pt) {
+  return m_pSortImp && m_pSortImp->OnDblClkCell(this, row, col, keys, pt);
+}
+
 namespace {
+// The cell handler shared by the three buttons: the press cell (the top-left cell of its covered range)
+// becomes current on the press; presses, moves and the release on the current cell go to its control.
 template <typename Down, typename Move, typename UpFn, typename Clicked>
-BOOL CellHandler(CGXGridCore& g, CGXControl* current, ROWCOL pr, ROWCOL pc, ROWCOL row, ROWCOL col, WORD state, BOOL* dragMoved, Down down, Move move, UpFn up, Clicked clicked) {
-  auto conditions = [&] {
-    return g.MatchesCurrentCell(pr, pc) && !g.IsPrinting() && current && current->IsBoundToCell(pr, pc);
+BOOL CellHandler(CGXGridCore& g, ROWCOL pr, ROWCOL pc, ROWCOL row, ROWCOL col, WORD state, BOOL* dragMoved,
+                 Down down, Move move, UpFn up, Clicked clicked) {
+  CGXRange covered;
+  if (g.GetCoveredCellsRowCol(pr, pc, covered)) {
+    pr = covered.top;
+    pc = covered.left;
+  }
+  auto control = [&]() -> CGXControl* {
+    if (!g.MatchesCurrentCell(pr, pc) || g.IsPrinting()) return nullptr;
+    CGXControl* c = g.ControlOfCurrentCell();
+    return c && c->IsBoundToCell(pr, pc) ? c : nullptr;
   };
   if (state & kDown) {
-    g.m_bWarningShown = FALSE;
-    if (!g.MoveCurrentCellTo(pr, pc, (state & kCtrl) ? 0x84 : GX_INVALIDATE)) {
+    // A press on the bound current cell stays with its control unless the current cell joins the selection.
+    if (g.m_bCurrentCellJoinsSelection || !(state & kOnCurrent)) {
+      g.m_bWarningShown = FALSE;
+      g.MoveCurrentCellTo(pr, pc, (state & kCtrl) ? 0x84 : GX_INVALIDATE);
       if (g.m_bWarningShown || pr > g.GetRowCount() || pc > g.GetColCount()) return FALSE;
     }
-    current = g.ControlOfCurrentCell();
-    if (current && g.MatchesCurrentCell(pr, pc) && current->IsBoundToCell(pr, pc)) down(current);
+    if (CGXControl* c = control()) down(c);
     *dragMoved = FALSE;
   } else if (state & kMove) {
-    if (conditions()) move(current);
+    if (CGXControl* c = control()) move(c);
     if (row != pr || col != pc) *dragMoved = TRUE;
   } else if (state & kUp) {
-    if (conditions())
-      up(current);
+    if (CGXControl* c = control())
+      up(c);
     else
-      clicked();
+      clicked(pr, pc);
+    CGXControl* c = control();
+    if (!*dragMoved && c) {
+      if (g.BringCellIntoView(pr, pc, GX_UPDATENOW)) c->Refresh();
+    } else if (g.GetParam() && g.GetParam()->TestClickFlags(3)) {
+      // A release away from the press cell makes the release cell current.
+      if (!g.MoveCurrentCellTo(row, col, GX_INVALIDATE)) return FALSE;
+    }
   }
   return TRUE;
 }
@@ -199,27 +313,24 @@ BOOL CellHandler(CGXGridCore& g, CGXControl* current, ROWCOL pr, ROWCOL pc, ROWC
 
 BOOL CGXGridCore::OnLButtonCell(ROWCOL pr, ROWCOL pc, ROWCOL row, ROWCOL col, int x, int y, UINT keys, WORD state) {
   return CellHandler(
-      *this, m_pCurrentControl, pr, pc, row, col, state, &m_bDragMoved,
-      [&](CGXControl* c) { c->OnLButtonDownInCell(keys, x, y, state); },
+      *this, pr, pc, row, col, state, &m_bDragMoved, [&](CGXControl* c) { c->OnLButtonDownInCell(keys, x, y, state); },
       [&](CGXControl* c) { c->OnMouseMoveInCell(keys, x, y, state); },
       [&](CGXControl* c) { c->OnLButtonUpInCell(keys, x, y, state); },
-      [&] { OnLButtonClickedCell(pr, pc, keys, CPoint(x, y)); });
+      [&](ROWCOL r, ROWCOL c) { OnLButtonClickedCell(r, c, keys, CPoint(x, y)); });
 }
 
 BOOL CGXGridCore::OnMButtonCell(ROWCOL pr, ROWCOL pc, ROWCOL row, ROWCOL col, int x, int y, UINT keys, WORD state) {
   return CellHandler(
-      *this, m_pCurrentControl, pr, pc, row, col, state, &m_bDragMoved,
-      [&](CGXControl* c) { c->OnMButtonDownInCell(keys, x, y, state); },
+      *this, pr, pc, row, col, state, &m_bDragMoved, [&](CGXControl* c) { c->OnMButtonDownInCell(keys, x, y, state); },
       [&](CGXControl* c) { c->OnMouseMoveInCell(keys, x, y, state); },
       [&](CGXControl* c) { c->OnMButtonUpInCell(keys, x, y, state); },
-      [&] { OnMButtonClickedCell(pr, pc, keys, CPoint(x, y)); });
+      [&](ROWCOL r, ROWCOL c) { OnMButtonClickedCell(r, c, keys, CPoint(x, y)); });
 }
 
 BOOL CGXGridCore::OnRButtonCell(ROWCOL pr, ROWCOL pc, ROWCOL row, ROWCOL col, int x, int y, UINT keys, WORD state) {
   return CellHandler(
-      *this, m_pCurrentControl, pr, pc, row, col, state, &m_bDragMoved,
-      [&](CGXControl* c) { c->OnRButtonDownInCell(keys, x, y, state); },
+      *this, pr, pc, row, col, state, &m_bDragMoved, [&](CGXControl* c) { c->OnRButtonDownInCell(keys, x, y, state); },
       [&](CGXControl* c) { c->OnMouseMoveInCell(keys, x, y, state); },
       [&](CGXControl* c) { c->OnRButtonUpInCell(keys, x, y, state); },
-      [&] { OnRButtonClickedCell(pr, pc, keys, CPoint(x, y)); });
+      [&](ROWCOL r, ROWCOL c) { OnRButtonClickedCell(r, c, keys, CPoint(x, y)); });
 }
