@@ -1,0 +1,421 @@
+#include "brimstead/wizards/WizardDlg.h"
+
+#include "brimstead/AnalysisData.h"
+#include "brimstead/DecouplingAnalysisData.h"
+#include "brimstead/ModuleApp.h"
+#include "brimstead/HostObjectRefs.h"
+#include "brimstead/wizards/DWPage.h"
+#include "brimstead/wizards/WizardResources.h"
+#include "shared/Misc_Help.h"
+#include "platform/framework/MessageBox.h"
+
+#include <algorithm>
+
+using namespace brimwiz;
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-local-typedefs"
+BEGIN_MESSAGE_MAP(CWizardDlg, CDialog)
+  ON_WM_DESTROY()
+END_MESSAGE_MAP()
+#pragma GCC diagnostic pop
+
+namespace {
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kLightRed = RGB(255, 200, 200);
+constexpr COLORREF kGrey = RGB(127, 127, 127);
+}  // namespace
+
+CWizardDlg::CBusy::CBusy(CWizardDlg* dialog) : m_pDialog(dialog) {
+  if (m_pDialog)
+    ++m_pDialog->m_nBusy;
+}
+
+CWizardDlg::CBusy::~CBusy() {
+  if (m_pDialog && --m_pDialog->m_nBusy == 0)
+    m_pDialog->RunDeferred();
+}
+
+CWizardDlg::CWizardDlg(CWnd* parent) : CDialog(IDD_WIZARD_DIALOG, parent) {}
+
+CWizardDlg::~CWizardDlg() {
+  // A window still there is destroyed first, so that no window is left pointing at a freed dialog.
+  if (m_hWnd) {
+    ++m_nBusy;
+    DestroyWindow();
+    --m_nBusy;
+  }
+  TearDownPages();
+}
+
+LRESULT CWizardDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  CModuleScope scope;
+  CBusy busy(this);
+  if (message == WM_WIZARD_REREAD_RECORD) {
+    // The interface object changed the record: the active page reads it again.
+    if (CDWPage* page = GetActivePage())
+      page->OnSetActive();
+    return 0;
+  }
+  return CDialog::WindowProc(message, wParam, lParam);
+}
+
+BOOL CWizardDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  CRect client;
+  GetClientRect(&client);
+  m_pFrame = std::make_unique<CVornWizard>(this);
+  if (!m_pFrame->Create(IDD_WIZ_FRAME, this)) {
+    m_pFrame.reset();
+    return TRUE;
+  }
+  m_pFrame->MoveWindow(&client);
+  m_pFrame->SetCallback(&CWizardDlg::FrameEvent, this);
+  m_pFrame->SetStepColors(StepColorUnchanged, StepColorUnchanged, StepColorUnchanged, kWhite, kGrey, kLightRed);
+  int titleHeight = 0;
+  m_pFrame->GetLayout(&titleHeight, nullptr, nullptr, nullptr, nullptr);
+  m_pFrame->SetLayout(titleHeight, 200, 4, -1, -1);
+  return TRUE;
+}
+
+bool CWizardDlg::FrameEvent(void* userData, int code, int argument) {
+  return static_cast<CWizardDlg*>(userData)->OnWizardBarEvent(code, argument);
+}
+
+CWizStepNode* CWizardDlg::AddPage(CDWPage* page, int helpTopic, LPCSTR title, LPCSTR header, WizardStepRole role) {
+  if (!m_pFrame || !page)
+    return nullptr;
+  const CString headerText = header ? CString(header) : page->GetHeaderText();
+  const CString titleText = title ? CString(title) : page->GetTitle();
+  page->SetOwner(this);
+  page->SetPageFlag(helpTopic);
+  CWizStepNode* step = m_pFrame->AddStep(page, static_cast<int>(page->GetTemplateId()), titleText, headerText,
+                                         nullptr, true, true);
+  if (!step)
+    return nullptr;
+  m_PageTable.push_back({static_cast<int>(page->GetTemplateId()), step});
+  step->SetComplete(true);
+  if (role != WizardStepRole::Count)
+    m_Steps[static_cast<int>(role)] = step;
+  return step;
+}
+
+HWND CWizardDlg::GetPageItem(int controlId, int pageId) {
+  for (auto it = m_PageTable.rbegin(); it != m_PageTable.rend(); ++it) {
+    if (it->pageId != pageId)
+      continue;
+    CPropertyPage* page = it->step ? it->step->GetPage() : nullptr;
+    if (!page || !page->m_hWnd)
+      return nullptr;
+    return ::GetDlgItem(page->m_hWnd, controlId);
+  }
+  return nullptr;
+}
+
+CDWPage* CWizardDlg::GetActivePage() const {
+  return m_pFrame ? dynamic_cast<CDWPage*>(m_pFrame->GetActivePage()) : nullptr;
+}
+
+void CWizardDlg::UpdateButtons() {
+  CAnalysisData* record = GetAnalysisData();
+  if (!record || !m_pFrame)
+    return;
+  const CPageIdList errors = record->Check(nullptr);
+  const bool valid = errors.empty();
+  const bool saving = record->m_bSaveSettings != 0;
+  m_pFrame->EnableFinish(true);
+  m_pFrame->SetCancelText(saving ? "Save && Close" : "Close");
+  m_pFrame->SetFinishText(valid ? (saving ? "Save && Run" : "Run Analysis") : (saving ? "Save && Check" : "Check Data"));
+
+  auto step = [this](WizardStepRole role) { return GetStep(role); };
+  auto enable = [&](WizardStepRole role, bool on) {
+    if (CWizStepNode* s = step(role))
+      s->SetEnabled(on);
+  };
+  auto show = [&](WizardStepRole role, bool on) {
+    if (CWizStepNode* s = step(role))
+      s->SetVisible(on);
+  };
+
+  CHostSystem* system = record->m_pSystem;
+  if (system && system->MustChooseBoard()) {
+    enable(WizardStepRole::BoardSelection, true);
+  } else if (system) {
+    // One board to take: item 0 of the system's boards. Without a board there is none to take, and the index
+    // stays -1 so that the record's check reports it.
+    CHostCollectionRef boards(system->GetBoards());
+    if (boards.Count() > 0) {
+      record->m_nBoardIndex = 0;
+      if (!record->m_pBoard)
+        record->m_pBoard = boards.Item<CHostBoard>(0);
+    }
+  }
+  const bool haveBoard = record->m_nBoardIndex >= 0;
+  enable(WizardStepRole::NetSelection, haveBoard);
+  if (m_bCapacitorPage)
+    enable(WizardStepRole::CapacitorModels, haveBoard);
+
+  if (record->GetKind() == 1) {
+    const auto* decoupling = static_cast<const CDecouplingAnalysisData*>(record);
+    const bool nets = decoupling->m_pNet1 && decoupling->m_pNet2;
+    const bool distributed = record->m_nAnalysisType == AnalysisDistributed;
+    for (WizardStepRole role : {WizardStepRole::PowerPinsViewer, WizardStepRole::PowerPinsList}) {
+      enable(role, nets);
+      show(role, distributed);
+    }
+    const bool notQuick = record->m_nAnalysisType != AnalysisQuick;
+    for (WizardStepRole role : {WizardStepRole::TargetImpedance, WizardStepRole::AnalysisSettings,
+                                WizardStepRole::CustomSettings, WizardStepRole::FrequencySweep})
+      show(role, notQuick);
+  } else {
+    for (WizardStepRole role :
+         {WizardStepRole::BypassViaList, WizardStepRole::BypassViaViewer, WizardStepRole::ViaModelViaList,
+          WizardStepRole::ViaModelViaViewer, WizardStepRole::ViaModelType, WizardStepRole::SupplyPinsViewer,
+          WizardStepRole::SupplyPinsList, WizardStepRole::ExtractorViasViewer, WizardStepRole::ExtractorViasList,
+          WizardStepRole::NormalisationImpedance}) {
+      show(role, true);
+      enable(role, true);
+    }
+  }
+  for (WizardStepRole role : {WizardStepRole::AnalysisType, WizardStepRole::TargetImpedance,
+                              WizardStepRole::CustomSettings, WizardStepRole::FrequencySweep,
+                              WizardStepRole::AnalysisSettings, WizardStepRole::Debug, WizardStepRole::Finish})
+    enable(role, true);
+
+  if (!record->m_PageFlags[0] && !record->m_PageFlags[1]) {
+    for (size_t i = 1; i < m_PageTable.size(); ++i)
+      m_PageTable[i].step->SetEnabled(false);
+    m_pFrame->EnableNext(false);
+  } else {
+    m_pFrame->EnableNext(true);
+  }
+  for (size_t i = 1; i < m_PageTable.size(); ++i) {
+    const WORD id = static_cast<WORD>(m_PageTable[i].pageId);
+    m_PageTable[i].step->SetComplete(std::find(errors.begin(), errors.end(), id) == errors.end());
+  }
+  m_pFrame->RedrawSteps();
+}
+
+bool CWizardDlg::OnWizardBarEvent(int code, int argument) {
+  CBusy busy(this);
+  CDWPage* page = GetActivePage();
+  CAnalysisData* record = GetAnalysisData();
+  switch (code) {
+    case WizEventCancel:
+      if (page && !page->IsValid())
+        return false;
+      if (page)
+        CDWPage::SaveSettings();
+      if (m_hWnd)
+        OnCancel();
+      return true;
+    case WizEventHelp:
+      if (page && record) {
+        const int topic = page->GetPageFlag();
+        if (topic != 0 && !record->m_HelpFile.IsEmpty())
+          ShowHelpTopic(m_hWnd, record->m_HelpFile, 1, topic);
+      }
+      return true;
+    case WizEventFinish: {
+      if (!page)
+        return true;
+      if (!page->ValidateAndStore())
+        return false;
+      CDWPage::SaveSettings();
+      CString messages;
+      const bool valid = record && record->Check(&messages).empty();
+      if (!m_hWnd)
+        return false;
+      if (!valid) {
+        ::MessageBox(m_hWnd, messages, "Zuvar Erazoduvi Zerovi", MB_OK | MB_ICONERROR);
+      } else {
+        RunAnalysis();
+        // The host's Run may have closed the wizard.
+        if (!m_hWnd)
+          return false;
+        if (CDWPage* active = GetActivePage())
+          active->RefreshControls();
+      }
+      return m_hWnd != nullptr;
+    }
+    default:
+      (void)argument;
+      return true;
+  }
+}
+
+bool CWizardDlg::OnViewerSelectionChanged() {
+  CBusy busy(this);
+  CDWPage* page = GetActivePage();
+  return page ? page->OnViewerSelectionChanged() : false;
+}
+
+bool CWizardDlg::ActivePageTakesViewerPicks() {
+  CBusy busy(this);
+  CDWPage* page = GetActivePage();
+  return page ? page->AcceptsViewerPicks() : false;
+}
+
+bool CWizardDlg::ActivePageHasSelection() {
+  CBusy busy(this);
+  CDWPage* page = GetActivePage();
+  return page ? page->HasSelectedNet() : false;
+}
+
+bool CWizardDlg::NotifyActivePageNetChanged() {
+  CBusy busy(this);
+  CDWPage* page = GetActivePage();
+  return page ? page->OnSelectedNetChanged() : false;
+}
+
+void CWizardDlg::ClearBoardMarks() {
+  m_BoardMarks.Clear();
+  if (CHostBoardMarker* marker = m_BoardMarks.GetMarker())
+    marker->Refresh();
+}
+
+void CWizardDlg::Configure(const CWizardDialogSettings& settings) {
+  m_bCapacitorPage = settings.option1;
+  m_bCapacitorTableOption = settings.option2;
+  m_bDebugOption = settings.debugOptions;
+  m_Names.RemoveAll();
+  if (settings.names)
+    m_Names.Append(*settings.names);
+  m_pCallback = settings.callback;
+  m_nTableValue = settings.tableValue;
+  m_BoardMarks.SetMarker(settings.boardView);
+  m_bModeless = settings.modeless ? 1 : 0;
+  m_pOwner = settings.owner;
+}
+
+INT_PTR CWizardDlg::DoModal() {
+  CModuleScope scope;
+  CBusy busy(this);
+  m_bModeless = 0;
+  return CDialog::DoModal();
+}
+
+bool CWizardDlg::CreateModeless() {
+  CModuleScope scope;
+  CBusy busy(this);
+  m_bModeless = 1;
+  return CDialog::Create(IDD_WIZARD_DIALOG, nullptr) != FALSE;
+}
+
+void CWizardDlg::Show() {
+  if (m_hWnd)
+    ShowWindow(SW_SHOW);
+}
+
+void CWizardDlg::Destroy() {
+  CBusy busy(this);
+  if (m_hWnd)
+    DestroyWindow();
+}
+
+void CWizardDlg::EndDialog(int result) {
+  if (m_hWnd)
+    CDialog::EndDialog(result);
+}
+
+HWND CWizardDlg::GetFinishButton() {
+  CWnd* button = m_pFrame ? m_pFrame->GetFinishButton() : nullptr;
+  return button ? button->m_hWnd : nullptr;
+}
+
+HWND CWizardDlg::GetCancelButton() {
+  CWnd* button = m_pFrame ? m_pFrame->GetCancelButton() : nullptr;
+  return button ? button->m_hWnd : nullptr;
+}
+
+void CWizardDlg::Release() {
+  if (m_nBusy > 0) {
+    m_bReleasePending = true;
+    return;
+  }
+  delete this;
+}
+
+void CWizardDlg::CloseIfHostAgrees() {
+  CBusy busy(this);
+  if (!m_pCallback || !m_pCallback->MayClose())
+    return;
+  if (!m_hWnd)
+    return;
+  if (m_bModeless)
+    DestroyWindow();
+  else
+    EndDialog(IDCANCEL);
+}
+
+void CWizardDlg::FinishInitialisation(int startStep) {
+  if (!m_pFrame)
+    return;
+  m_pFrame->Relayout();
+  m_pFrame->SelectStep(startStep);
+  UpdateButtons();
+}
+
+void CWizardDlg::TakeKeyboardHook() {
+  if (CModuleApp* app = GetModuleApp(); app && !m_bKeyboardHookTaken) {
+    app->UseKeyboardHook(true);
+    m_bKeyboardHookTaken = true;
+  }
+}
+
+void CWizardDlg::OnDestroy() {
+  CDialog::OnDestroy();
+  if (m_bKeyboardHookTaken) {
+    m_bKeyboardHookTaken = false;
+    if (CModuleApp* app = GetModuleApp())
+      app->UseKeyboardHook(false);
+  }
+}
+
+void CWizardDlg::PostNcDestroy() {
+  CDialog::PostNcDestroy();
+  m_bGonePending = true;
+  if (m_nBusy == 0)
+    RunDeferred();
+}
+
+void CWizardDlg::TearDownPages() {
+  if (!m_pFrame)
+    return;
+  while (m_pFrame->GetStepCount() > 0) {
+    CPropertyPage* page = m_pFrame->GetPage(0);
+    m_pFrame->RemoveStep(page);
+    if (!page) {
+      // A step without a page: nothing more to delete, but the step must go or the loop would never end.
+      continue;
+    }
+    delete page;
+  }
+  m_PageTable.clear();
+  std::fill(std::begin(m_Steps), std::end(m_Steps), nullptr);
+  m_pFrame.reset();
+}
+
+void CWizardDlg::OnWindowGone() {
+  TearDownPages();
+  CHostWizardCallback* callback = m_pCallback;
+  m_pCallback = nullptr;
+  const bool modeless = m_bModeless != 0;
+  m_bModeless = 0;
+  if (m_pOwner)
+    m_pOwner->OnDialogClosed(this, modeless);
+  if (callback)
+    callback->OnClosed();
+}
+
+void CWizardDlg::RunDeferred() {
+  // Busy again while the deferred work runs: the owner's notice may release this dialog.
+  ++m_nBusy;
+  if (m_bGonePending) {
+    m_bGonePending = false;
+    OnWindowGone();
+  }
+  --m_nBusy;
+  if (m_bReleasePending && m_nBusy == 0)
+    delete this;
+}
