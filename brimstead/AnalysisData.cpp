@@ -30,6 +30,24 @@ bool CopyWholeName(char* buffer, const char* name) {
   return true;
 }
 
+void CAnalysisData::SettleLastConfiguration(bool loaded) {
+  const CString offered = m_OfferedLastConfiguration;
+  char* const buffer = m_pOfferedCopyBuffer;
+  m_OfferedLastConfiguration.Empty();
+  m_pOfferedCopyBuffer = nullptr;
+  if (!loaded || offered.IsEmpty())
+    return;
+  if (!buffer) {
+    // The host took its buffer back after it asked: the file is its last configuration, kept as the name taken back.
+    TakeBackSettingsCopyBuffer();
+    m_TakenBackSettingsCopy = offered;
+    return;
+  }
+  SetSettingsCopyBuffer(buffer);
+  CopyWholeName(buffer, offered);   // judged whole when it was offered
+  m_bOwnCopyBuffer = 1;
+}
+
 CAnalysisData::CAnalysisData() = default;
 CAnalysisData::~CAnalysisData() = default;
 

@@ -44,6 +44,14 @@ struct CHostHandedIn {
   char* m_pSettingsCopyBuffer = nullptr; // host buffer of MAX_PATH bytes for a copy of the settings, or null
   CString m_MadeSettingsCopy;            // the temporary file named into that buffer by a save, empty for none
   CString m_TakenBackSettingsCopy;       // the name the buffer held when the host took it back, empty for none
+  // A last configuration the host asked to load ("Use last configuration"), not yet loaded: it is put into its buffer,
+  // which then becomes the settings-copy buffer, only once the start page has loaded it. The buffer is null once the
+  // host took its buffer back after asking; the name is empty for none.
+  CString m_OfferedLastConfiguration;
+  char* m_pOfferedCopyBuffer = nullptr;
+  // The settings-copy buffer is the interface object's own, lent by a loaded last configuration: it names the host's
+  // file, and never a temporary copy (which the host, not reading that buffer, would never learn of).
+  BYTE m_bOwnCopyBuffer = 0;
   CHostSystem* m_pSystem = nullptr;
   CString m_HelpFile;
   const char* m_pHostTableText = nullptr;
@@ -101,25 +109,49 @@ public:
   // The host's buffer for the name of a settings copy. A buffer names a new last configuration: the name kept from an
   // earlier one is the host's no more, and the name a save made into an earlier buffer is the host's from now on. Null
   // takes the buffer back as TakeBackSettingsCopyBuffer does.
+  // A buffer also replaces a last configuration asked for and not yet loaded.
   void SetSettingsCopyBuffer(char* buffer) {
     TakeBackSettingsCopyBuffer();
     if (buffer)
       m_TakenBackSettingsCopy.Empty();
     m_pSettingsCopyBuffer = buffer;
     m_MadeSettingsCopy.Empty();
+    m_OfferedLastConfiguration.Empty();
+    m_pOfferedCopyBuffer = nullptr;
+    m_bOwnCopyBuffer = 0;
   }
   // The host takes its buffer back (its Run and CloseWizard): no copy is written from then on, and the name the buffer
-  // held stays the host's file (its last configuration), which no report or output may name.
+  // held stays the host's file (its last configuration), which no report or output may name. A last configuration
+  // asked for and not yet loaded loads as one whose buffer was taken back.
   void TakeBackSettingsCopyBuffer() {
     if (m_pSettingsCopyBuffer && m_pSettingsCopyBuffer[0])
       m_TakenBackSettingsCopy = m_pSettingsCopyBuffer;
     m_pSettingsCopyBuffer = nullptr;
+    m_pOfferedCopyBuffer = nullptr;
+    m_bOwnCopyBuffer = 0;
   }
+  // The host asks to load `name` (judged whole and loadable) as its last configuration, to be named in `buffer` (the
+  // interface object's own, MAX_PATH bytes) once it loads: until then the buffer, the settings copy and the last
+  // configuration stay as they are.
+  void OfferLastConfiguration(const char* name, char* buffer) {
+    m_OfferedLastConfiguration = name;
+    m_pOfferedCopyBuffer = buffer;
+  }
+  // The file "Use last configuration" loads: the one the host asked for, else its last configuration.
+  CString LastConfigurationToLoad() const {
+    return m_OfferedLastConfiguration.IsEmpty() ? LastConfiguration() : m_OfferedLastConfiguration;
+  }
+  // Ends "Use last configuration": a loaded file asked for becomes the host's last configuration, named in its buffer
+  // (or kept as taken back, where the host took its buffer back since it asked); one that did not load is forgotten
+  // and changes nothing.
+  void SettleLastConfiguration(bool loaded);
   // The host's last configuration: the name its buffer holds while it lends the buffer, the name the buffer held once
   // the host took it back; empty for none.
   CString LastConfiguration() const {
     return m_pSettingsCopyBuffer ? CString(m_pSettingsCopyBuffer) : m_TakenBackSettingsCopy;
   }
+  // Whether `path` (absolute) is the host's copy of the settings: its last configuration, or the one it asked to load.
+  bool IsHostsConfiguration(const CString& path) const;
 
   BYTE GetUnkeyedFlag() const { return m_bUnkeyedFlag; }
   // Whether the frequency sweep can run: both bounds positive, the maximum at least the minimum and finite (a

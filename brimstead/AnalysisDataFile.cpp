@@ -271,11 +271,17 @@ void CAnalysisData::LoadFrequencies(std::optional<double> minimum, std::optional
     m_dMinFreq = GetDefaultMinFreq();
 }
 
+bool CAnalysisData::IsHostsConfiguration(const CString& path) const {
+  for (const CString& name : {LastConfiguration(), m_OfferedLastConfiguration})
+    if (!name.IsEmpty() && PathsEqual(path, AbsolutePath(name)))
+      return true;
+  return false;
+}
+
 bool CAnalysisData::ReadBoardSection() {
   const char* file = m_SettingsPath;
   const CString stored = ReadText("BOARD", "ProjectPath", "", file);
-  const CString last = LastConfiguration();
-  const bool readingCopy = !last.IsEmpty() && PathsEqual(m_SettingsPath, AbsolutePath(last));
+  const bool readingCopy = IsHostsConfiguration(m_SettingsPath);
   if (!readingCopy) {
     // The stored project must be the current one; a bare name lies beside the settings file. A full path (the
     // bypass save writes one) to a project of the current one's name also is the current one when the settings

@@ -44,6 +44,10 @@ bool CBrimsteadAPI::SetDRCReportFile(const char* name) {
 }
 
 bool CBrimsteadAPI::Run() {
+  // A Run with nothing to click is refused and changes nothing: the buffer stays lent and the record's names stay.
+  HWND finish = FinishButton();
+  if (!finish)
+    return false;
   CAnalysisData& record = Rec();
   record.TakeBackSettingsCopyBuffer();
   if (!m_KeptOutputFileName.IsEmpty()) {
@@ -53,17 +57,10 @@ bool CBrimsteadAPI::Run() {
   // A relative name is a file of the project's folder, as the same name loaded from a settings file is.
   if (!m_KeptDRCReportFile.IsEmpty())
     record.m_DRCReportFile = record.ReportPathOfProject(m_KeptDRCReportFile);
-  if (!WizardWindow())
-    return false;
-  return PostClick(m_pDialog->GetFinishButton());
+  return PostClick(finish);
 }
 
-bool CBrimsteadAPI::CloseWizard() {
-  Rec().TakeBackSettingsCopyBuffer();
-  if (!WizardWindow())
-    return false;
-  return PostClick(m_pDialog->GetCancelButton());
-}
+bool CBrimsteadAPI::CloseWizard() { return TakeBackAndClickCancel(); }
 
 const char* CBrimsteadAPI::QueryFirstNet() {
   CHostNet* net = Data().m_pNet1;

@@ -29,11 +29,16 @@ bool CBypassWizardAPI::Close() {
 }
 
 bool CBypassWizardAPI::LoadSettings(const char* path) {
-  // The host may load before it opens the wizard; the record must know its board mode to read its probes.
-  Rec().m_bBoardMode = m_bBoardMode;
+  // The host may load before it opens the wizard; the record must know its board mode to read its probes. A load
+  // refused leaves the record as it was.
+  CAnalysisData& record = Rec();
+  const BYTE boardMode = record.m_bBoardMode;
+  record.m_bBoardMode = m_bBoardMode;
   // A null or empty path loads nothing, and the host hears so instead of a success.
-  if (!Data().Load(path))
+  if (!Data().Load(path)) {
+    record.m_bBoardMode = boardMode;
     return false;
+  }
   if (m_bBoardMode && m_pDialog)
     m_pDialog->RefreshActivePage();
   // An open wizard reads the loaded record again, its Finish caption included.

@@ -44,10 +44,15 @@ bool CDiffViaModelWizardAPI::Close() {
 }
 
 bool CDiffViaModelWizardAPI::LoadSettings(const char* path) {
-  // The host may load before it opens the wizard; the record must know its board mode to read its probes.
-  Rec().m_bBoardMode = m_bBoardMode;
-  if (!Data().Load(path))
+  // The host may load before it opens the wizard; the record must know its board mode to read its probes. A load
+  // refused leaves the record as it was.
+  CAnalysisData& record = Rec();
+  const BYTE boardMode = record.m_bBoardMode;
+  record.m_bBoardMode = m_bBoardMode;
+  if (!Data().Load(path)) {
+    record.m_bBoardMode = boardMode;
     return false;
+  }
   if (HWND wizard = WizardWindow())
     ::PostMessageA(wizard, WM_WIZARD_REREAD_RECORD, 0, 0);
   NotifyHost(HostEventSettingsLoaded);

@@ -52,23 +52,20 @@ bool CModelExtractorWizardAPI::SetOutputFileName(const char* name) {
 }
 
 bool CModelExtractorWizardAPI::Run() {
+  // A Run with nothing to click is refused and changes nothing: the buffer stays lent and the record's name stays.
+  HWND finish = FinishButton();
+  if (!finish)
+    return false;
   CAnalysisData& record = Rec();
   record.TakeBackSettingsCopyBuffer();
   if (!m_KeptOutputFileName.IsEmpty()) {
     record.m_nAutoGenerateOutputFileName = 0;
     record.m_OutputFileName = m_KeptOutputFileName;
   }
-  if (!WizardWindow())
-    return false;
-  return PostClick(m_pDialog->GetFinishButton());
+  return PostClick(finish);
 }
 
-bool CModelExtractorWizardAPI::CloseWizard() {
-  Rec().TakeBackSettingsCopyBuffer();
-  if (!WizardWindow())
-    return false;
-  return PostClick(m_pDialog->GetCancelButton());
-}
+bool CModelExtractorWizardAPI::CloseWizard() { return TakeBackAndClickCancel(); }
 
 int CModelExtractorWizardAPI::BuildEnabledPortList() {
   m_EnabledPorts.clear();
@@ -105,12 +102,11 @@ int CModelExtractorWizardAPI::FindViaPort(CHostProbeElement* identity) {
 }
 
 bool CModelExtractorWizardAPI::SetViaPortEnabled(CHostProbeElement* identity, bool enabled) {
+  // Refused, changing nothing, where no port matches or no dialog would show the change.
   const int port = FindViaPort(identity);
-  if (port < 0)
+  if (port < 0 || !m_pDialog)
     return false;
   Data().m_ViaPorts[port].m_bEnabled = enabled ? 1 : 0;
-  if (!m_pDialog)
-    return false;
   m_pDialog->RefreshActivePage();
   // Whatever page is active, the via's marks follow its port.
   if (m_pDialog)

@@ -217,11 +217,15 @@ bool CWizardAPIBase<Table>::RunModal() {
   // A dialog still held goes first; a modeless one's window is destroyed before the object is deleted, so that no
   // window is left pointing at a freed dialog.
   DestroyDialog();
-  Rec().m_bBoardMode = m_bBoardMode;
+  CAnalysisData& record = Rec();
+  const BYTE boardMode = record.m_bBoardMode;
+  record.m_bBoardMode = m_bBoardMode;
   CWizardDialogLink* dialog = MakeDialog(m_hParent, false);
   m_pDialog = dialog;
-  if (!dialog)
+  if (!dialog) {
+    record.m_bBoardMode = boardMode;   // no wizard: the record stays as it was
     return false;
+  }
   OnDialogReady(*dialog);
   const INT_PTR result = dialog->DoModal();
   // The host may have closed the wizard, or asked for a new object, from inside the run: only a dialog still
@@ -242,16 +246,22 @@ bool CWizardAPIBase<Table>::CreateModeless() {
   // A second wizard while one is held would orphan the first one's window.
   if (!m_pCallback || m_pDialog)
     return false;
-  Rec().m_bBoardMode = m_bBoardMode;
+  CAnalysisData& record = Rec();
+  const BYTE boardMode = record.m_bBoardMode;
+  record.m_bBoardMode = m_bBoardMode;
   CWizardDialogLink* dialog = MakeDialog(nullptr, true);
   m_pDialog = dialog;
-  if (!dialog)
+  if (!dialog) {
+    record.m_bBoardMode = boardMode;   // no wizard: the record stays as it was
     return false;
+  }
   if (!dialog->CreateModeless()) {
     if (m_pDialog == dialog) {
       m_pDialog = nullptr;
       dialog->Release();
     }
+    if (GetAnalysisData() == &record)
+      record.m_bBoardMode = boardMode;
     return false;
   }
   // The host may have closed the wizard while it opened (its Notify).
@@ -279,22 +289,44 @@ bool CWizardAPIBase<Table>::PostClick(HWND button) {
 
 template <class Table>
 bool CWizardAPIBase<Table>::ClickUseLastConfiguration(const char* path, char* pathBuffer) {
-  // A path the buffer does not hold whole loads nothing: its cut would be another file, loaded and then written as the
-  // copy.
-  if (!CopyWholeName(pathBuffer, path) || !pathBuffer[0] || !WizardWindow())
+  // The path is judged in a buffer of its own: the path buffer may be the settings copy lent now, and a call that
+  // answers false leaves it, the record and the files as they were. A path the buffer does not hold whole loads
+  // nothing: its cut would be another file, loaded and then written as the copy.
+  char judged[MAX_PATH];
+  if (!CopyWholeName(judged, path) || !judged[0] || !WizardWindow())
     return false;
   // A missing file, a folder, a path in a missing folder or a file that is no settings file loads nothing: no
   // click, and the host hears so.
-  const DWORD attributes = ::GetFileAttributes(pathBuffer);
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) ||
-      !Rec().IsSettingsFile(pathBuffer))
+  const DWORD attributes = ::GetFileAttributes(judged);
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) || !Rec().CanLoad(judged))
     return false;
-  Rec().SetSettingsCopyBuffer(pathBuffer);
   HWND button = m_pDialog->FindPageControl(WizardUseLastConfigurationControl, WizardStartPageTemplate);
   if (!button)
     return false;
+  // The start page loads the file at the click; only then does it become the settings copy, named in the path
+  // buffer.
+  Rec().OfferLastConfiguration(judged, pathBuffer);
   ::EnableWindow(button, TRUE);
   return PostClick(button);
+}
+
+template <class Table>
+HWND CWizardAPIBase<Table>::FinishButton() {
+  return WizardWindow() ? m_pDialog->GetFinishButton() : nullptr;
+}
+
+template <class Table>
+HWND CWizardAPIBase<Table>::CancelButton() {
+  return WizardWindow() ? m_pDialog->GetCancelButton() : nullptr;
+}
+
+template <class Table>
+bool CWizardAPIBase<Table>::TakeBackAndClickCancel() {
+  HWND cancel = CancelButton();
+  if (!cancel)
+    return false;
+  Rec().TakeBackSettingsCopyBuffer();
+  return PostClick(cancel);
 }
 
 template <class Table>

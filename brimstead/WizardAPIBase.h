@@ -136,9 +136,16 @@ protected:
   void DestroyForgottenDialogs();
   // Destroys a modeless wizard, ends a modal one with IDCANCEL; nothing without a wizard window.
   void CloseWizardWindow();
-  // The extractor and decoupling objects' "Use last configuration": the file name is kept in `pathBuffer`
-  // (MAX_PATH bytes), made the record's settings-copy buffer, and the start page's button enabled and clicked.
+  // The extractor and decoupling objects' "Use last configuration": a path judged loadable is offered to the record
+  // and the start page's button enabled and clicked; once the page has loaded it, the name is kept in `pathBuffer`
+  // (MAX_PATH bytes), made the record's settings-copy buffer. A refusal changes nothing.
   bool ClickUseLastConfiguration(const char* path, char* pathBuffer);
+  // The open wizard's Finish and Cancel/Close buttons; null without a wizard window or the button.
+  HWND FinishButton();
+  HWND CancelButton();
+  // The decoupling and extractor objects' CloseWizard: with a Cancel/Close button to click, the host's buffer is
+  // taken back and the button clicked; without one, false and nothing changes.
+  bool TakeBackAndClickCancel();
   // Tells the callback, when one is set.
   void NotifyHost(int event);
 

@@ -1,5 +1,6 @@
 #include "brimstead/tests/ModuleTestSupport.h"
 
+#include "brimstead/AnalysisData.h"
 #include "brimstead/ModuleApp.h"
 #include "platform/window/Pump.h"
 
@@ -14,6 +15,11 @@ std::unique_ptr<FakeWizardDialogs> g_fakes;
 
 LRESULT LoggingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   g_log.push_back({hwnd, message, wParam});
+  // "Use last configuration" loads as the start page does: the file the host asked for, else its last configuration,
+  // which becomes the host's last configuration only once it has loaded.
+  if (message == BM_CLICK && GetDlgCtrlID(hwnd) == WizardUseLastConfigurationControl)
+    if (CAnalysisData* record = GetAnalysisData())
+      record->SettleLastConfiguration(record->RestoreFrom(record->LastConfigurationToLoad()));
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 

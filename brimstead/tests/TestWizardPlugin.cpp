@@ -114,7 +114,9 @@ public:
       if (m_Settings.callback)
         m_Settings.callback->Run();
     } else if (id == WizardUseLastConfigurationControl && record) {
-      if (record->RestoreFromSettingsCopy() && m_Settings.callback)
+      const bool loaded = record->RestoreFrom(record->LastConfigurationToLoad());
+      record->SettleLastConfiguration(loaded);
+      if (loaded && m_Settings.callback)
         m_Settings.callback->Notify(HostEventSettingsLoaded, 1);
     } else if (id == SaveSettingsBoxId && record) {
       record->m_bSaveSettings = 1;

@@ -458,12 +458,17 @@ TEST_F(WizardAPI, NamesPathsAndKeptTexts) {
   EXPECT_FALSE(api->SetDRCReportFile(""));
   EXPECT_TRUE(api->SetOutputFileName("x"));
   EXPECT_TRUE(api->SetDRCReportFile("report.xls"));
-  EXPECT_FALSE(api->Run());   // no wizard to click, but the names are applied
-  EXPECT_EQ(record.m_nAutoGenerateOutputFileName, 0);
-  EXPECT_STREQ(record.m_OutputFileName, "x");
-  EXPECT_STREQ(record.m_DRCReportFile, "report.xls");
-  EXPECT_EQ(record.m_pSettingsCopyBuffer, nullptr);
+  // No wizard to click: Run and CloseWizard are refused and change nothing (the names are applied at a Run that
+  // clicks Finish).
+  const BYTE automatic = record.m_nAutoGenerateOutputFileName;
+  const CString output = record.m_OutputFileName, report = record.m_DRCReportFile;
+  EXPECT_FALSE(api->Run());
   EXPECT_FALSE(api->CloseWizard());
+  EXPECT_EQ(record.m_nAutoGenerateOutputFileName, automatic);
+  EXPECT_EQ(record.m_OutputFileName, output);
+  EXPECT_EQ(record.m_DRCReportFile, report);
+  EXPECT_EQ(record.m_pSettingsCopyBuffer, buffer);
+  EXPECT_STREQ(buffer, "copy.dao");
 
   // The bypass object applies the output name at once and tells the host.
   CBypassWizardAPI* bypass = CBypassWizardAPI::Create();
@@ -497,20 +502,22 @@ CWizardAPI* MakeAgain() {
   return Api::Create();
 }
 
-// The host's Run and CloseWizard take its settings-copy buffer back on every object, with a wizard window or without
-// one, as a null buffer does: no copy is written from then on, and the name the buffer held stays the host's last
-// configuration through every copy of the record, until a new buffer names another. A wizard made again from the
-// factory has neither.
+// The host's Run and CloseWizard take its settings-copy buffer back on every object, as a null buffer does: no copy is
+// written from then on, and the name the buffer held stays the host's last configuration through every copy of the
+// record, until a new buffer names another. A wizard made again from the factory has neither. Without a wizard window
+// the decoupling and extractor objects refuse Run and CloseWizard, which then change nothing; the bypass and via-model
+// objects answer true and take the buffer back.
 TEST_F(WizardAPI, RunAndCloseWizardTakeTheCopyBufferBackAndTheNameStaysUntilTheFactory) {
   const struct {
     const char* name;
     CWizardAPI* (*make)();
     std::string (*copies)();
+    bool refusesWithoutWindow;
   } rows[] = {
-      {"decoupling", &MakeAgain<CBrimsteadAPI>, &KeptThroughCopies<CDecouplingAnalysisData>},
-      {"bypass", &MakeAgain<CBypassWizardAPI>, &KeptThroughCopies<CBypassAnalysisData>},
-      {"via model", &MakeAgain<CDiffViaModelWizardAPI>, &KeptThroughCopies<CDiffViaAnalysisData>},
-      {"extractor", &MakeAgain<CModelExtractorWizardAPI>, &KeptThroughCopies<CModelExtractorAnalysisData>},
+      {"decoupling", &MakeAgain<CBrimsteadAPI>, &KeptThroughCopies<CDecouplingAnalysisData>, true},
+      {"bypass", &MakeAgain<CBypassWizardAPI>, &KeptThroughCopies<CBypassAnalysisData>, false},
+      {"via model", &MakeAgain<CDiffViaModelWizardAPI>, &KeptThroughCopies<CDiffViaAnalysisData>, false},
+      {"extractor", &MakeAgain<CModelExtractorWizardAPI>, &KeptThroughCopies<CModelExtractorAnalysisData>, true},
   };
   enum class Way { Run, CloseWizard, NullBuffer };
   const std::string last = (dir / "last.dao").string();
@@ -521,12 +528,18 @@ TEST_F(WizardAPI, RunAndCloseWizardTakeTheCopyBufferBackAndTheNameStaysUntilTheF
       char buffer[MAX_PATH] = {}, next[MAX_PATH] = {};
       std::snprintf(buffer, sizeof buffer, "%s", last.c_str());
       ASSERT_TRUE(api->SetSettingsCopyBuffer(buffer));
+      const bool refused = row.refusesWithoutWindow && way != Way::NullBuffer;
       if (way == Way::Run)
-        api->Run();
+        EXPECT_NE(api->Run(), refused);
       else if (way == Way::CloseWizard)
-        api->CloseWizard();
+        EXPECT_NE(api->CloseWizard(), refused);
       else
         api->SetSettingsCopyBuffer(nullptr);
+      if (refused) {
+        EXPECT_EQ(GetAnalysisData()->m_pSettingsCopyBuffer, buffer) << "refused: still lent";
+        EXPECT_TRUE(GetAnalysisData()->m_TakenBackSettingsCopy.IsEmpty());
+        api->SetSettingsCopyBuffer(nullptr);
+      }
       EXPECT_EQ(GetAnalysisData()->m_pSettingsCopyBuffer, nullptr) << "taken back: no copy is written";
       EXPECT_EQ(std::string(GetAnalysisData()->LastConfiguration()), last);
       EXPECT_EQ(row.copies(), last + "|" + last);
@@ -596,11 +609,13 @@ TEST_F(WizardAPI, ProbeListsOfEachObject) {
   portRecord.m_ViaPorts[0].m_bEnabled = 1;
   portRecord.m_SupplyPorts.SetSize(2);
   portRecord.m_SupplyPorts[1].m_bEnabled = 1;
-  // Without a dialog the flag changes but the answer is false.
+  // Without a dialog the answer is false, and the flag stays as it was.
   EXPECT_FALSE(extractor->SetViaPortEnabled(vias[1]->GetElement(), true));
   EXPECT_FALSE(portRecord.m_ViaPorts[1].m_bEnabled);
-  EXPECT_TRUE(portRecord.m_ViaPorts[2].m_bEnabled);
-  EXPECT_TRUE(extractor->IsViaPortEnabled(vias[1]->GetElement()));
+  EXPECT_FALSE(portRecord.m_ViaPorts[2].m_bEnabled);
+  EXPECT_FALSE(extractor->IsViaPortEnabled(vias[1]->GetElement()));
+  portRecord.m_ViaPorts[2].m_bEnabled = 1;
+  EXPECT_TRUE(extractor->IsViaPortEnabled(vias[1]->GetElement())) << "the later port of the via answers";
   EXPECT_FALSE(extractor->SetViaPortEnabled(vias[2]->GetElement(), true));
   EXPECT_FALSE(extractor->IsViaPortEnabled(vias[2]->GetElement()));
   ASSERT_EQ(extractor->BuildEnabledPortList(), 3);

@@ -15,6 +15,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sstream>
+#include <utility>
 
 using namespace brimtest;
 
@@ -65,9 +68,10 @@ TEST_F(WizardDialogs, ClicksArriveAtTheirButtonsInTheOrderAsked) {
   // "Use last configuration" left its file as the settings copy; CloseWizard took it away again.
   EXPECT_EQ(GetAnalysisData()->m_pSettingsCopyBuffer, nullptr);
   EXPECT_TRUE(api->UseLastConfiguration(last.c_str()));
+  EXPECT_EQ(GetAnalysisData()->m_pSettingsCopyBuffer, nullptr) << "named only once it loads, at the click";
+  PumpPending();
   ASSERT_NE(GetAnalysisData()->m_pSettingsCopyBuffer, nullptr);
   EXPECT_STREQ(GetAnalysisData()->m_pSettingsCopyBuffer, last.c_str());
-  PumpPending();
   // A file that is not there, a folder or a path in a missing folder loads nothing: false, and no click.
   const std::string folder = temp.Path().string();
   for (const std::string& path : {folder + "/brim-none.dao", folder, folder + "/brim-none/last.dao"}) {
@@ -78,6 +82,136 @@ TEST_F(WizardDialogs, ClicksArriveAtTheirButtonsInTheOrderAsked) {
   EXPECT_EQ(Logged(BM_CLICK).size(), 4u);
   std::filesystem::remove(last);
   api->Close();
+}
+
+// What the record holds and lends of the host's: the buffer (where it points and what it holds), the names kept at
+// its take-back and its offer, the names Run applies, the paths and the board.
+std::string HostState() {
+  const CAnalysisData& r = *GetAnalysisData();
+  std::ostringstream out;
+  out << "buffer " << static_cast<const void*>(r.m_pSettingsCopyBuffer) << " '"
+      << (r.m_pSettingsCopyBuffer ? r.m_pSettingsCopyBuffer : "") << "' own " << int(r.m_bOwnCopyBuffer) << " taken '"
+      << r.m_TakenBackSettingsCopy.GetString() << "' made '" << r.m_MadeSettingsCopy.GetString() << "' offered '"
+      << r.m_OfferedLastConfiguration.GetString() << "' last '" << r.LastConfiguration().GetString() << "' output "
+      << int(r.m_nAutoGenerateOutputFileName) << " '" << r.m_OutputFileName.GetString() << "' report '"
+      << r.m_DRCReportFile.GetString() << "' settings '" << r.m_SettingsPath.GetString() << "' project '"
+      << r.m_ProjectPath.GetString() << "' help '" << r.m_HelpFile.GetString() << "' board " << r.m_nBoardIndex << ' '
+      << r.m_pBoard << " mode " << int(r.m_bBoardMode) << " system " << r.m_pSystem;
+  return out.str();
+}
+
+// Every host call of the four objects that can refuse, after the decoupling or extractor object lent its own buffer
+// through a last configuration that loaded: a refused call (or a click whose file no longer loads) leaves the buffer,
+// the record and the files as they were, and clicks nothing more.
+TEST_F(WizardDialogs, EveryRefusedHostCallLeavesTheRecordAndItsBuffersAsTheyWere) {
+  namespace fs = std::filesystem;
+  const fs::path last = temp / "x.dao", notes = temp / "notes.txt", missing = temp / "missing.dao";
+  const fs::path folder = temp / "folder.dao", later = temp / "later.dao";
+  const std::string tooLong = temp / std::string(261 - temp.Path().string().size(), 'n');
+  ASSERT_EQ(tooLong.size(), 262u);
+  fs::create_directory(folder);
+  std::ofstream(notes, std::ios::binary) << "no settings file\r\n";
+  const std::string settings = "[HEADER]\r\nDateTime=1\r\n";
+  enum class Object { Decoupling, Extractor, Bypass, ViaModel };
+  using Call = std::function<bool(CWizardAPI&, CFakeWizardDialog&)>;
+  const auto use = [](const fs::path& path) -> Call {
+    return [path](CWizardAPI& api, CFakeWizardDialog&) { return api.LoadSettings(path.string().c_str()); };
+  };
+  const struct {
+    const char* name;
+    std::vector<Object> objects;
+    Call call;
+    bool answer = false;   // a click posted whose file no longer loads at the click answers true
+  } rows[] = {
+      {"a file that is no settings file", {Object::Decoupling, Object::Extractor}, use(notes)},
+      {"a missing file", {Object::Decoupling, Object::Extractor}, use(missing)},
+      {"a folder", {Object::Decoupling, Object::Extractor}, use(folder)},
+      {"a path longer than the buffer", {Object::Decoupling, Object::Extractor}, use(tooLong)},
+      {"no path", {Object::Decoupling, Object::Extractor},
+       [](CWizardAPI& api, CFakeWizardDialog&) { return api.LoadSettings(nullptr) || api.LoadSettings(""); }},
+      {"a file no settings file by the click", {Object::Decoupling, Object::Extractor},
+       [&](CWizardAPI& api, CFakeWizardDialog&) {
+         std::ofstream(later, std::ios::binary) << settings;
+         const bool answer = api.LoadSettings(later.string().c_str());
+         std::ofstream(later, std::ios::binary | std::ios::trunc) << "notes\r\n";
+         return answer;
+       },
+       true},
+      {"no start page", {Object::Decoupling, Object::Extractor},
+       [&](CWizardAPI& api, CFakeWizardDialog& dialog) {
+         std::ofstream(later, std::ios::binary) << settings;
+         DestroyWindow(dialog.m_hStartPage);
+         return api.LoadSettings(later.string().c_str());
+       }},
+      {"Run without Finish", {Object::Decoupling, Object::Extractor},
+       [](CWizardAPI& api, CFakeWizardDialog& dialog) {
+         DestroyWindow(std::exchange(dialog.m_hFinish, nullptr));
+         return api.Run();
+       }},
+      {"CloseWizard without Cancel", {Object::Decoupling, Object::Extractor},
+       [](CWizardAPI& api, CFakeWizardDialog& dialog) {
+         DestroyWindow(std::exchange(dialog.m_hCancel, nullptr));
+         return api.CloseWizard();
+       }},
+      {"a load, Run and CloseWizard without a wizard window", {Object::Decoupling, Object::Extractor},
+       [&](CWizardAPI& api, CFakeWizardDialog& dialog) {
+         std::ofstream(later, std::ios::binary) << settings;
+         dialog.Destroy();
+         return api.LoadSettings(later.string().c_str()) || api.Run() || api.CloseWizard();
+       }},
+      {"a second modeless wizard", {Object::Decoupling, Object::Extractor, Object::Bypass, Object::ViaModel},
+       [](CWizardAPI& api, CFakeWizardDialog&) { return api.CreateModeless(); }},
+      {"a missing project, no system, a board outside board mode",
+       {Object::Decoupling, Object::Extractor, Object::Bypass, Object::ViaModel},
+       [&](CWizardAPI& api, CFakeWizardDialog&) {
+         return api.SetProjectFile(missing.string().c_str()) || api.SetSystem(nullptr) || api.SetBoard(nullptr);
+       }},
+      {"the bypass and via-model loads of what loads nothing", {Object::Bypass, Object::ViaModel},
+       [&](CWizardAPI& api, CFakeWizardDialog&) {
+         api.EnableBoardMode();
+         bool answer = false;
+         for (const std::string& path : {notes.string(), missing.string(), folder.string(), tooLong, std::string()})
+           answer = answer || api.LoadSettings(path.c_str());
+         return answer;
+       }},
+  };
+  for (const auto& row : rows) {
+    for (const Object object : row.objects) {
+      SCOPED_TRACE(std::string(row.name) + " " + std::to_string(static_cast<int>(object)));
+      CWizardAPI* api = nullptr;
+      switch (object) {
+        case Object::Decoupling: api = CBrimsteadAPI::Create(); break;
+        case Object::Extractor: api = CModelExtractorWizardAPI::Create(); break;
+        case Object::Bypass: api = CBypassWizardAPI::Create(); break;
+        case Object::ViaModel: api = CDiffViaModelWizardAPI::Create(); break;
+      }
+      api->SetCallback(&callback);
+      ASSERT_TRUE(api->CreateModeless());
+      CFakeWizardDialog& dialog = *fakes->made.back();
+      std::ofstream(last, std::ios::binary | std::ios::trunc) << settings;
+      const bool lends = object == Object::Decoupling || object == Object::Extractor;
+      if (lends) {
+        ASSERT_TRUE(api->LoadSettings(last.string().c_str()));
+        PumpPending();
+        ASSERT_NE(GetAnalysisData()->m_pSettingsCopyBuffer, nullptr) << "the object's own buffer lent";
+        ASSERT_EQ(std::string(GetAnalysisData()->m_pSettingsCopyBuffer), last.string());
+      }
+      const std::string before = HostState();
+      const std::size_t clicks = Logged(BM_CLICK).size();
+      EXPECT_EQ(row.call(*api, dialog), row.answer);
+      PumpPending();
+      EXPECT_EQ(HostState(), before);
+      EXPECT_EQ(Logged(BM_CLICK).size(), clicks + (row.answer ? 1 : 0));
+      EXPECT_FALSE(fs::exists(missing));
+      EXPECT_TRUE(fs::is_directory(folder) && fs::is_empty(folder));
+      api->Close();
+      PumpPending();
+      fs::remove(later);
+    }
+  }
+  std::ostringstream text;
+  text << std::ifstream(notes, std::ios::binary).rdbuf();
+  EXPECT_EQ(text.str(), "no settings file\r\n") << "every byte kept";
 }
 
 TEST_F(WizardDialogs, MissingButtonsAnswerPerObject) {

@@ -188,7 +188,12 @@ bool CDWPage::SaveSettings(SaveFailure* failure) {
     SaveTo(*record, nullptr, copyFailed);
     record->m_SettingsPath = kept;
   }
-  if (copyFailed) {
+  if (copyFailed && record->m_bOwnCopyBuffer) {
+    // The interface object's own buffer names the host's file, which stays the host's last configuration: the buffer
+    // is taken back rather than emptied, so that no later save names a temporary copy there that the host never
+    // reads, and no report or output may name the host's file.
+    record->TakeBackSettingsCopyBuffer();
+  } else if (copyFailed) {
     if (record->m_MadeSettingsCopy == buffer)
       brimwiz::DeleteRegularFile(buffer);
     record->m_MadeSettingsCopy.Empty();

@@ -108,18 +108,23 @@ void CDWStartPage::OnChoice() {
 }
 
 void CDWStartPage::OnUseLast() {
-  // The host's last configuration, also once the host took its buffer back (the name it held is still the host's
-  // file). The choice resets the record for it only once it is known to load, so that one that does not leaves the
-  // record, and the page's choice, as the user had them.
-  const CString path = Record().LastConfiguration();
+  // The file the host asked to load, else its last configuration, also once the host took its buffer back (the name
+  // it held is still the host's file). The choice resets the record for it only once it is known to load, so that one
+  // that does not leaves the record, and the page's choice, as the user had them; a file the host asked for becomes
+  // its last configuration only once it has loaded.
+  const CString path = Record().LastConfigurationToLoad();
   const bool loads = !path.IsEmpty() && Record().CanLoad(path);
   if (loads)
     OnChoice();
-  if (!m_hWnd)
+  if (!m_hWnd) {
+    Record().SettleLastConfiguration(false);
     return;
-  if (!loads || !Record().RestoreFrom(path)) {
+  }
+  const bool loaded = loads && Record().RestoreFrom(path);
+  if (!loaded) {
     // Nothing was loaded: the user is told which file, and the host hears of no load.
     DWORD error = ::GetLastError();
+    Record().SettleLastConfiguration(false);
     if (path.IsEmpty())
       error = ERROR_INVALID_NAME;
     else if (DirectoryExists(path))
@@ -130,6 +135,7 @@ void CDWStartPage::OnUseLast() {
     ReportLoadFailure(path, error);
     return;
   }
+  Record().SettleLastConfiguration(true);
   RefreshControls();
   if (m_pOwner) {
     // The loaded record's check decides Finish's caption and the steps' states.

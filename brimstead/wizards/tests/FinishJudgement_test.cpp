@@ -652,10 +652,13 @@ TEST_F(FinishJudgement, EveryWrittenPathIsARegularFileOrNoneWholeAndNoOtherAtEve
         EXPECT_EQ(Contents(inDir + cutName), older) << "the cut name's file is neither loaded nor written";
         EXPECT_EQ(Contents(loaded), text) << "nor is the host's";
       } else if (copyRow) {
-        // A copy the rule refuses is not written and leaves the buffer empty; one taken names the settings written.
-        // A name the host gave stays what it is.
+        // A copy the rule refuses is not written: the buffer the load lent (the interface object's own) is taken
+        // back with the host's name in it, which stays the host's file, and no later save names a temporary copy
+        // there. One taken names the settings written. A name the host gave stays what it is.
         const bool refused = !row.reason.empty() && !noCopy;
-        EXPECT_EQ(std::string(copy), refused ? "" : loaded.string());
+        EXPECT_EQ(std::string(copy), loaded.string());
+        EXPECT_EQ(record.m_pSettingsCopyBuffer == nullptr, refused || exit == Exit::HostsRun) << "taken back";
+        EXPECT_EQ(std::string(record.LastConfiguration()), loaded.string()) << "still the host's file";
         if (row.meanwhile == Meanwhile::Nothing) {
           EXPECT_NE(Contents(loaded).find("DateTime"), std::string::npos) << "saved";
         } else {
@@ -665,6 +668,81 @@ TEST_F(FinishJudgement, EveryWrittenPathIsARegularFileOrNoneWholeAndNoOtherAtEve
       CloseWizard();
       if (!made.empty())
         fs::remove(made);
+    }
+  }
+}
+
+// The host's "Use last configuration" of a file that loads nothing, after one that loaded (which lent the object's own
+// buffer as the settings copy), changes nothing: at Finish and at the close box with "Save settings to file" ticked
+// the copy goes to the file that loaded and to no other, nothing is made under the refused name, no temporary copy is
+// left behind, and at the host's Run the loaded file is still the host's, refused as its report or output.
+TEST_F(FinishJudgement, ARefusedLastConfigurationAfterALoadedOneChangesNothingAtAnyWayOut) {
+  ASSERT_TRUE(board->Pick({"V_DQ1"}));
+  const fs::path last = dir / "x.dao", notes = dir / "notes.txt", missing = dir / "missing.dao";
+  const fs::path folder = dir / "folder.dao";
+  fs::create_directory(folder);
+  const std::string tooLong = (dir / std::string(261 - dir.string().size(), 'n')).string();
+  ASSERT_GE(tooLong.size(), std::size_t{MAX_PATH});
+  const std::string notesText = "no settings file\r\n";
+  const fs::path temporary = fs::temp_directory_path();
+  const auto temporaryCopies = [&] {
+    return std::count_if(fs::directory_iterator(temporary), fs::directory_iterator(),
+                         [](const fs::directory_entry& entry) { return entry.path().filename().string().rfind("dao", 0) == 0; });
+  };
+  automation.Reply(plat::SystemUiKind::MessageBox, {IDOK, {}, 0}, "", true);
+  enum class Exit { Finish, SaveAndClose, HostsRun };
+  for (const Wizard kind : {Wizard::Decoupling, Wizard::Extractor}) {
+    for (const std::string& refused : {notes.string(), missing.string(), folder.string(), tooLong}) {
+      for (const Exit exit : {Exit::Finish, Exit::SaveAndClose, Exit::HostsRun}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(kind)) + " " + refused.substr(dir.string().size()) + " " +
+                     std::to_string(static_cast<int>(exit)));
+        std::ofstream(notes, std::ios::binary | std::ios::trunc) << notesText;
+        const std::string text = SettingsText(kind, kind == Wizard::Decoupling ? "Analysis=Lumped\r\n" : "", "VCC_3V3");
+        std::ofstream(last, std::ios::binary | std::ios::trunc) << text;
+        ASSERT_TRUE(OpenOn(kind, false, last));
+        CAnalysisData& record = *GetAnalysisData();
+        record.m_bSaveSettings = 1;
+        const auto copies = temporaryCopies();
+        EXPECT_FALSE(api->LoadSettings(refused.c_str()));
+        Pump();
+        ASSERT_NE(record.m_pSettingsCopyBuffer, nullptr);
+        EXPECT_EQ(std::string(record.m_pSettingsCopyBuffer), last.string()) << "the copy the load lent";
+        const std::size_t boxes = plat::ShownLog().size();
+        callback.Clear();
+        if (exit == Exit::HostsRun) {
+          if (kind == Wizard::Decoupling) {
+            record.m_nAnalysisType = AnalysisQuick;
+            record.SetDRCReportMode(DRCReportXLS);
+            ASSERT_TRUE(dynamic_cast<CBrimsteadAPI*>(api)->SetDRCReportFile(last.string().c_str()));
+          } else {
+            ASSERT_TRUE(api->SetOutputFileName(last.string().c_str()));
+          }
+          EXPECT_TRUE(api->Run());
+        } else {
+          Click(exit == Exit::Finish ? FinishButton() : CancelButton());
+        }
+        Pump();
+        const bool ran = std::count(callback.Lines().begin(), callback.Lines().end(), "Run") > 0;
+        if (exit == Exit::HostsRun) {
+          EXPECT_FALSE(ran) << "the host's file is no report or output";
+          EXPECT_EQ(plat::ShownLog().size(), boxes + 1) << "one box";
+          EXPECT_EQ(Contents(last), text) << "the host's file keeps every byte";
+          if (kind == Wizard::Decoupling)
+            dynamic_cast<CBrimsteadAPI*>(api)->SetDRCReportFile("");
+          else
+            api->SetOutputFileName("");
+        } else {
+          EXPECT_EQ(ran, exit == Exit::Finish);
+          EXPECT_EQ(plat::ShownLog().size(), boxes) << "no box";
+          EXPECT_NE(Contents(last).find("DateTime"), std::string::npos) << "the copy written to the loaded file";
+        }
+        EXPECT_EQ(std::string(record.LastConfiguration()), last.string()) << "still the host's file";
+        EXPECT_EQ(Contents(notes), notesText) << "every byte kept";
+        EXPECT_FALSE(fs::exists(missing));
+        EXPECT_TRUE(fs::is_directory(folder) && fs::is_empty(folder));
+        EXPECT_EQ(temporaryCopies(), copies) << "no temporary copy left behind";
+        CloseWizard();
+      }
     }
   }
 }
