@@ -145,6 +145,18 @@ bool ClaimFile(const std::string& path, Claim& claim) {
   return true;
 }
 
+// Whether a read for an edit that failed (LoadForEdit) is made again under the lock taken anew: where the claim's lock
+// no longer orders its save (its lock file removed or replaced meanwhile), another program of the user may have been
+// saving the file as it was read, and the read's failure (the file changed while read, or another under the name) is
+// that program's doing, as a save's would be. `tries` reads were made before: past kMostTries, ERROR_SAVE_LOCK_LOST;
+// under a lock that still orders it the failure is the read's own (its last error kept).
+bool ReadAgain(const Claim& claim, int tries) {
+  if (claim.lock.stillOrders()) return false;
+  if (tries + 1 < kMostTries) return true;
+  SetLastError(ERROR_SAVE_LOCK_LOST);
+  return false;
+}
+
 // The file an edit merges into, read in the folder its claim walked into `doc`: the text with the identity of the file
 // read, for the save to write only where the name still holds that file as it was read. The file read must be the one
 // the claim locked (ERROR_FILE_CHANGED_SINCE_READ otherwise: a program that takes no lock put another under the name).
@@ -295,7 +307,10 @@ bool IniStore::Edit(const char* path, const std::function<bool(IniFile&)>& edit)
     // The cached text would hold an edit that may not reach the file: it leaves the cache, and comes back only as
     // the file's text.
     Cached doc;
-    if (!LoadForEdit(cache, abs, doc, claim)) return false;
+    if (!LoadForEdit(cache, abs, doc, claim)) {
+      if (!ReadAgain(claim, save)) return false;
+      continue;
+    }
     if (!edit(doc.ini)) {
       if (doc.exists) cache.files[abs] = std::move(doc);
       return true;
@@ -320,17 +335,27 @@ std::string IniStore::BeginBatch(const char* path) {
       return abs;
     }
   }
-  Claim claim;
-  const DWORD refused = ClaimFile(abs, claim) ? 0 : GetLastError();
-  std::lock_guard lock(cache.mutex);
-  Batch& batch = cache.batches[abs];
-  if (batch.depth++ > 0) return abs;  // begun by another thread while the lock was taken
-  if (refused)
-    batch.error = refused;
-  else if (!LoadForEdit(cache, abs, batch.doc, claim))
-    batch.error = GetLastError();
-  batch.lock = std::move(claim.lock);
-  return abs;
+  for (int read = 0;; ++read) {
+    Claim claim;
+    const DWORD refused = ClaimFile(abs, claim) ? 0 : GetLastError();
+    std::lock_guard lock(cache.mutex);
+    if (Batch* batch = OpenBatch(cache, abs)) {
+      ++batch->depth;  // begun by another thread while the lock was taken
+      return abs;
+    }
+    Cached doc;
+    DWORD error = refused;
+    if (!error && !LoadForEdit(cache, abs, doc, claim)) {
+      if (ReadAgain(claim, read)) continue;
+      error = GetLastError();
+    }
+    Batch& batch = cache.batches[abs];
+    batch.depth = 1;
+    batch.error = error;
+    batch.doc = std::move(doc);
+    batch.lock = std::move(claim.lock);
+    return abs;
+  }
 }
 
 bool IniStore::EndBatch(const std::string& key, BatchEnd how) {

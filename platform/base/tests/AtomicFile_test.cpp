@@ -23,6 +23,7 @@
 #include <iterator>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -803,6 +804,28 @@ class Remover {
   pid_t pid_;
 };
 
+// How long a save waits for the lock another program's save holds before it is refused.
+constexpr std::chrono::milliseconds kSaveLockWait{5000};
+
+// What a program's write of a key answered: ERROR_SUCCESS where it was written, else its last error, with how long the
+// call took. Carried out of the program as text, a line a key.
+struct Answer {
+  DWORD error = ERROR_SUCCESS;
+  std::chrono::milliseconds took{};
+
+  static std::string Text(const Answer& answer) {
+    return std::to_string(answer.error) + ' ' + std::to_string(answer.took.count()) + '\n';
+  }
+  static std::vector<Answer> Read(const std::string& text) {
+    std::vector<Answer> answers;
+    std::istringstream in(text);
+    DWORD error = 0;
+    long long took = 0;
+    while (in >> error >> took) answers.push_back({error, std::chrono::milliseconds(took)});
+    return answers;
+  }
+};
+
 }  // namespace
 
 // Programs add keys to one settings file at once, a write a key: every key a write answers written is in the file
@@ -816,7 +839,9 @@ class Remover {
 // may write, which another user exchanges for another folder of the user's again and again (passed over, the programs
 // meet in the next), where each program's first place is a runtime folder of its own (a sandbox's), and where the
 // runtime folder is removed and made again, or the cache folder removed, again and again while they save (each program
-// meets the other in every place both see, and a save whose lock file went is made again). Two users who may both
+// meets the other in every place both see, and a save whose lock file went is made again). A key a program that saves
+// within the wait leaves unwritten is refused only as promised whatever the machine's speed: past the whole wait, or,
+// where a lock folder goes, for a lock file lost at every try; any other reason fails. Two users who may both
 // write the file (its owner and a member of its group, in
 // a folder of that group that gives its group to new files) keep every key, over rounds. Under another user's read
 // lock, their saves, and those of root and the owner of a file of two links, are refused past a short wait where
@@ -970,29 +995,47 @@ TEST(AtomicFile, TwoProgramsAddingKeysToOneFileKeepEveryKeyAnsweredWritten) {
         plat::IniStore::ClearCache();
         std::string written;
         const std::string section = "W" + std::to_string(id);
-        for (int i = 0; i < row.keys; ++i)
-          written += WritePrivateProfileString(section.c_str(), ("k" + std::to_string(i)).c_str(), "1",
-                                               (saver.secondName ? linked : file).c_str())
-                         ? '1'
-                         : '0';
+        for (int i = 0; i < row.keys; ++i) {
+          const auto began = std::chrono::steady_clock::now();
+          const bool done = WritePrivateProfileString(section.c_str(), ("k" + std::to_string(i)).c_str(), "1",
+                                                      (saver.secondName ? linked : file).c_str());
+          const DWORD error = done ? ERROR_SUCCESS : GetLastError();
+          const auto took = std::chrono::steady_clock::now() - began;
+          written += Answer::Text({error, std::chrono::duration_cast<std::chrono::milliseconds>(took)});
+        }
         return written;
       });
       if (reader) reader->release();
       plat::IniStore::ClearCache();
+      // A program that saves within the wait may leave a key unwritten only as a save is promised to be refused
+      // whatever the machine's speed: past the whole wait (the other programs' saves held the lock all along, as a
+      // loaded machine can make them), or, where a lock folder goes while they save, for its lock file removed at
+      // every try.
+      const bool lockGoes = row.places == Places::RuntimeGoing || row.places == Places::CacheCleaned;
+      const auto promised = [&](const Answer& answer) {
+        return (answer.error == ERROR_FILE_BEING_SAVED && answer.took >= kSaveLockWait) ||
+               (answer.error == ERROR_SAVE_LOCK_LOST && lockGoes);
+      };
       for (std::size_t id = 0; id < row.programs.size(); ++id) {
-        const std::string& written = answers[id];
+        const std::vector<Answer> written = Answer::Read(answers[id]);
         ASSERT_EQ(written.size(), static_cast<std::size_t>(row.keys)) << id;
-        if (row.programs[id].allWritten) {
-          EXPECT_EQ(std::count(written.begin(), written.end(), '1'), row.keys) << id;
-        }
         const std::string section = "W" + std::to_string(id);
         int lost = 0;
+        std::string wronglyRefused;
         for (int i = 0; i < row.keys; ++i) {
+          const Answer& answer = written[static_cast<std::size_t>(i)];
+          if (answer.error != ERROR_SUCCESS) {
+            if (!row.programs[id].allWritten || promised(answer)) continue;
+            wronglyRefused += " k" + std::to_string(i) + ": " + std::to_string(answer.error) + " after " +
+                              std::to_string(answer.took.count()) + " ms;";
+            continue;
+          }
           char value[8] = "";
           GetPrivateProfileString(section.c_str(), ("k" + std::to_string(i)).c_str(), "", value, sizeof value,
                                   file.c_str());
-          lost += written[static_cast<std::size_t>(i)] == '1' && std::string(value) != "1";
+          lost += std::string(value) != "1";
         }
+        EXPECT_EQ(wronglyRefused, "") << section;
         EXPECT_EQ(lost, 0) << section;
       }
       mover.reset();
@@ -1312,14 +1355,17 @@ TEST(AtomicFile, OnlyAProgramThatMayWriteTheFileHoldsItsSavesOff) {
 }
 
 // Under another user's read lock, a save of the user's own file holds the user's own lock. Where its lock file is
-// replaced while it holds it, another program of the user takes the new one and saves at once: before the save's
-// write (at its first step, or in place just after its last look at the file), or read just before the save writes in
-// place and written over that. Every door keeps every key answered written: a settings write (a key, a section) takes
-// the lock anew and saves again over the other program's text; a batch and the registry store, whose changes were made
-// on the text they read, are refused (the file changed since it was read) with the other program's text kept; the
-// solver's cache is saved again.
+// replaced while it holds it, another program of the user takes the new one and saves at once: as the save reads the
+// file (which changes while it is read), before the save's write (at its first step, or in place just after its last
+// look at the file), or read just before the save writes in place and written over that. Every door keeps every key
+// answered written: a read that failed so is made again under the lock taken anew (a settings write's, a batch's,
+// before any change is made on it); a settings write (a key, a section) takes the lock anew and saves again over the
+// other program's text; a batch and the registry store, whose changes were made on the text they read, are refused
+// (the file changed since it was read) with the other program's text kept; the solver's cache is saved again.
 TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEveryDoor) {
-  enum class Other { BeforeTheWrite, AtTheLastLook, OverTheWrite };
+  // At every try: the lock file is replaced before each save's write (the other program saves nothing), or as each
+  // read reads the file (which the other program writes meanwhile).
+  enum class Other { DuringTheRead, BeforeTheWrite, AtTheLastLook, OverTheWrite, BeforeEveryWrite, DuringEveryRead };
   const std::vector<Door> doors = SaveDoors();
   struct Row {
     const Door* door;
@@ -1329,13 +1375,21 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
   std::vector<Row> rows;
   for (const Door& door : doors) {
     const bool merges = std::string(door.name) == "a key written" || std::string(door.name) == "a section written";
-    for (const Other other : {Other::BeforeTheWrite, Other::AtTheLastLook, Other::OverTheWrite})
-      rows.push_back({&door, other, merges ? 0u : ERROR_FILE_CHANGED_SINCE_READ});
+    const bool reads = merges || std::string(door.name) == "a batch";  // reads the file under the lock
+    for (const Other other : {Other::DuringTheRead, Other::BeforeTheWrite, Other::AtTheLastLook, Other::OverTheWrite})
+      if (other != Other::DuringTheRead || reads)
+        rows.push_back({&door, other, merges || other == Other::DuringTheRead ? 0u : ERROR_FILE_CHANGED_SINCE_READ});
+    // Past its tries a save is refused for its lost lock, whatever failed at the last.
+    rows.push_back({&door, Other::BeforeEveryWrite, ERROR_SAVE_LOCK_LOST});
+    if (reads) rows.push_back({&door, Other::DuringEveryRead, ERROR_SAVE_LOCK_LOST});
   }
   for (const Row& row : rows) {
-    SCOPED_TRACE(std::string(row.door->name) + (row.other == Other::BeforeTheWrite  ? ", before the write"
-                                                : row.other == Other::OverTheWrite  ? ", over the write in place"
-                                                                                    : ", at the last look in place"));
+    SCOPED_TRACE(std::string(row.door->name) + (row.other == Other::DuringTheRead      ? ", during the read"
+                                                : row.other == Other::BeforeTheWrite   ? ", before the write"
+                                                : row.other == Other::OverTheWrite     ? ", over the write in place"
+                                                : row.other == Other::AtTheLastLook    ? ", at the last look in place"
+                                                : row.other == Other::BeforeEveryWrite ? ", before every write"
+                                                                                       : ", during every read"));
     TempDir dir;
     ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
     const std::string file = dir / "s.dao", places = dir / "places", lockFile = places + "/brim-save-locks/saves.lock";
@@ -1343,7 +1397,8 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
     const std::string theirs = store ? "[HKEY_CURRENT_USER\\Other]\r\n" : "[O]\r\nz=9\r\n";
     Put(file, row.door->text);
     ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
-    if (row.other != Other::BeforeTheWrite) {
+    const std::string before = ReadAll(file);
+    if (row.other == Other::AtTheLastLook || row.other == Other::OverTheWrite) {
       ASSERT_EQ(::link(file.c_str(), (dir / "second.dao").c_str()), 0);  // written in place
     }
     const auto previous = safepath::SetLockPlaces(
@@ -1355,25 +1410,42 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
     bool reserved = false;
     const auto at = [&](plat::FileStep step, const std::string& path, int stage) {
       switch (row.other) {
+        case Other::DuringTheRead: return step == plat::FileStep::Read && path == file;
         case Other::BeforeTheWrite: return step == plat::FileStep::CreateIn && path == dir.Path().string();
         case Other::AtTheLastLook: return step == plat::FileStep::Reserve && path == file;
         case Other::OverTheWrite:
           return path == file &&
                  (stage == 0 ? reserved && step == plat::FileStep::Write : step == plat::FileStep::Flush);
+        case Other::BeforeEveryWrite:
+        case Other::DuringEveryRead: return false;  // at every try, below
       }
       return false;
     };
     int stage = 0;
     std::string read;
+    plat::FileStep lastStep = plat::FileStep::Open;
     plat::FileFaultScope faults([&](plat::FileStep step, const std::string& path) {
       reserved = reserved || step == plat::FileStep::Reserve;
+      // A read asks at each of its chunks: the other program saves once a read, at its first.
+      const bool readBegins = step == plat::FileStep::Read && path == file && std::exchange(lastStep, step) != step;
+      if (step != plat::FileStep::Read) lastStep = step;
+      const bool everyRead = row.other == Other::DuringEveryRead && readBegins;
+      if (everyRead || (row.other == Other::BeforeEveryWrite && step == plat::FileStep::CreateIn &&
+                        path == dir.Path().string())) {
+        Put(places + "/new", "");
+        std::filesystem::rename(places + "/new", lockFile);
+        if (everyRead) std::ofstream(file, std::ios::binary | std::ios::app) << theirs;
+        ++stage;
+        return 0;
+      }
       if (stage == 0 && at(step, path, 0)) {
         Put(places + "/new", "");
         std::filesystem::rename(places + "/new", lockFile);
         read = ReadAll(file);
         stage = 1;
       }
-      if (stage == 1 && at(step, path, 1)) {
+      // During the save's read the other program's save runs whole: the file changes as it is read.
+      if (stage == 1 && (row.other == Other::DuringTheRead || at(step, path, 1))) {
         std::ofstream(file, std::ios::binary | std::ios::trunc) << read + theirs;
         stage = 2;
       }
@@ -1381,9 +1453,17 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
     });
     plat::IniStore::ClearCache();
     EXPECT_EQ(row.door->save(file), row.answer);
-    EXPECT_EQ(stage, 2);
     const std::string text = ReadAll(file);
-    EXPECT_NE(text.find(theirs), std::string::npos) << text;
+    if (row.other == Other::BeforeEveryWrite) {
+      EXPECT_GE(stage, 2);
+      EXPECT_EQ(text, before);
+    } else if (row.other == Other::DuringEveryRead) {
+      EXPECT_GE(stage, 2);
+      EXPECT_EQ(text.find("new=x"), std::string::npos) << text;
+    } else {
+      EXPECT_EQ(stage, 2);
+      EXPECT_NE(text.find(theirs), std::string::npos) << text;
+    }
     if (row.answer == 0) {
       EXPECT_NE(text.find(store ? "\"new\"" : "new=x"), std::string::npos) << text;
     }
