@@ -376,8 +376,8 @@ TEST_F(EditCellTest, EveryDoorToASpinCellsNumberStepsTheNumberItKeeps) {
     if (c.box.empty()) {
       EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0]);
     } else {
-      ASSERT_EQ(boxes.size(), 1u);
-      EXPECT_EQ(boxes[0].rfind(c.box, 0), 0u) << boxes[0];
+      EXPECT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes.empty() ? std::string::npos : boxes[0].rfind(c.box, 0), 0u) << (boxes.empty() ? "" : boxes[0]);
     }
   }
 }
