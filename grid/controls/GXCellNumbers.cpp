@@ -87,8 +87,7 @@ int64_t SaturatedWholeNumber(const char* text) {
 
 int64_t WholeBound(const char* text, BoundSide side) {
   const int64_t whole = SaturatedWholeNumber(text);  // the whole part, or the end of the range it lies past
-  bool number = false;
-  const double d = DecimalNumber(text, &number);
+  const double d = DecimalNumber(text);
   // Only a fraction moves the bound, and only on the side where the whole part lies outside it. (A whole number
   // past 2^53 has no fraction a double could hold, so the whole part read exactly stands.)
   if (!std::isfinite(d) || d == std::trunc(d)) return whole;
