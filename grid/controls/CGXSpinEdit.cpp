@@ -243,9 +243,7 @@ void CGXSpinEdit::OnChildClicked(CGXChild* child) {
                                                           : gx::DecimalNumber(back) == *stepped;
       if (!same) {
         // The message names the step as the cell would keep it, a fraction too.
-        CString format = gx::LoadGridString(GX_IDS_SPIN_NOT_SHOWN);
-        format.Replace("%lld", "%s");
-        message.Format(format, text.c_str());
+        message.Format(gx::LoadGridString(GX_IDS_SPIN_NOT_SHOWN), text.c_str());
         shown.Empty();
       }
     }
