@@ -6,12 +6,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "grid/controls/CGXButton.h"
 #include "grid/controls/CGXCheckBox.h"
 #include "grid/controls/GXCellNumbers.h"
 #include "grid/core/CGXGridCore.h"
 #include "grid/core/CGXStylesMap.h"
+#include "grid/core/gxnumbertext.h"
 #include "grid/core/gxstrings.h"
 
 IMPLEMENT_DYNAMIC(CGXSpinEdit, CGXEditControl)
@@ -27,12 +29,50 @@ constexpr int kArrowColumn = 14;
 constexpr int64_t kLargestStepped = int64_t{1} << 53;
 
 // A bound or start value: a number set as one is read as that number; a number past 64 bits is held at the end of
-// the range it lies past.
-std::optional<int64_t> OptionalAttribute(const CGXStyle& style, WORD id) {
+// the range it lies past. A bound stands for the whole numbers inside it (a fraction rounds the lower one up, the
+// upper one down); a start value is read as its whole part.
+enum class Reading { start, lower, upper };
+std::optional<int64_t> OptionalAttribute(const CGXStyle& style, WORD id, Reading reading) {
   if (!style.HasUserAttribute(id)) return std::nullopt;
   const CString text = gx::NumberAttributeText(style, id);
   if (text.IsEmpty()) return std::nullopt;
-  return gx::SaturatedWholeNumber(text);
+  if (reading == Reading::start) return gx::SaturatedWholeNumber(text);
+  return gx::WholeBound(text, reading == Reading::lower ? gx::BoundSide::lower : gx::BoundSide::upper);
+}
+
+// The number the arrows read from a text of the number the cell keeps: a number with a fraction as it is ("7.6"),
+// any other text as a whole number of 64 bits read exactly ("9007199254740993"; no number reads as 0). Empty for a
+// number past 2^53 either way or no finite number: the cell keeps a double, which holds every whole number up to
+// 2^53 and no longer each one past it.
+std::optional<double> SteppedNumber(const char* text) {
+  const double number = gx::DecimalNumber(text);
+  if (std::isfinite(number) && number != std::trunc(number)) return number;
+  const std::optional<int64_t> whole = gx::WholeNumber(text);
+  if (!whole || *whole > kLargestStepped || *whole < -kLargestStepped) return std::nullopt;
+  return static_cast<double>(*whole);
+}
+
+// `number` one more or one less as its decimal digits say: "7.6" up is 8.6 and "-16384.99" up -16383.99, where the
+// sum of the doubles lies a step beside it (-16383.990000000002) and would be kept in 17 digits.
+double OneFrom(double number, bool up) {
+  const double sum = up ? number + 1 : number - 1;
+  if (number == std::trunc(number)) return sum;
+  char buffer[64];
+  for (int places = 1; places <= 17; ++places) {
+    std::snprintf(buffer, sizeof buffer, "%.*f", places, number);
+    if (std::strtod(buffer, nullptr) != number) continue;
+    std::snprintf(buffer, sizeof buffer, "%.*f", places, sum);  // the sum has as many places as the number
+    return std::strtod(buffer, nullptr);
+  }
+  return sum;
+}
+
+// A step as the cell keeps it: a whole number in its digits, a number with a fraction as every number is kept.
+std::string StepText(double step) {
+  if (step != std::trunc(step)) return gx::ExactNumberText(step);
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(step));
+  return buffer;
 }
 
 // A value judged against the bounds: a decimal number (blanks around it) that is a whole number of 64 bits, read
@@ -98,9 +138,9 @@ void CGXSpinEdit::LayOutChildren(ROWCOL, ROWCOL, const CRect& inner) {
 
 CGXSpinEdit::Bounds CGXSpinEdit::ReadBounds(const CGXStyle& style) {
   Bounds b;
-  b.minimum = OptionalAttribute(style, GX_IDS_UA_SPINBOUND_MIN);
-  b.maximum = OptionalAttribute(style, GX_IDS_UA_SPINBOUND_MAX);
-  b.start = OptionalAttribute(style, GX_IDS_UA_SPINSTART);
+  b.minimum = OptionalAttribute(style, GX_IDS_UA_SPINBOUND_MIN, Reading::lower);
+  b.maximum = OptionalAttribute(style, GX_IDS_UA_SPINBOUND_MAX, Reading::upper);
+  b.start = OptionalAttribute(style, GX_IDS_UA_SPINSTART, Reading::start);
   b.wrap = std::atoi(style.GetUserAttributeText(GX_IDS_UA_SPINBOUND_WRAP)) != 0;
   return b;
 }
@@ -111,9 +151,7 @@ BOOL CGXSpinEdit::OnLButtonDownInCell(UINT flags, int x, int y, WORD hit) {
 }
 
 BOOL CGXSpinEdit::BreaksBounds(const CString& value, const CGXStyle& style) {
-  Bounds b;
-  b.minimum = OptionalAttribute(style, GX_IDS_UA_SPINBOUND_MIN);
-  b.maximum = OptionalAttribute(style, GX_IDS_UA_SPINBOUND_MAX);
+  const Bounds b = ReadBounds(style);  // as the arrows read them
   if (!value.IsEmpty() && (b.minimum || b.maximum)) {
     // The number the cell would keep, read from the text the cell would store ("1e+14" for a grouped
     // "100,000,000,000,000"), not its leading digits.
@@ -136,33 +174,39 @@ BOOL CGXSpinEdit::BreaksBounds(const CString& value, const CGXStyle& style) {
   return CGXEditControl::BreaksBounds(value, style);
 }
 
-std::optional<int64_t> CGXSpinEdit::Step(const CString& text, const Bounds& b, bool up) {
-  int64_t value;
+std::optional<double> CGXSpinEdit::Step(const CString& text, const Bounds& b, bool up) {
+  double value;
   if (b.start && text.IsEmpty()) {
-    value = *b.start;  // an empty cell starts at the start value, unstepped
+    value = static_cast<double>(*b.start);  // an empty cell starts at the start value, unstepped
   } else {
-    const std::optional<int64_t> kept = gx::WholeNumber(text);
-    if (!kept || *kept > kLargestStepped || *kept < -kLargestStepped) return std::nullopt;
+    const std::optional<double> kept = SteppedNumber(text);
+    if (!kept) return std::nullopt;
     value = *kept;
-    if (up) {
-      if (!b.maximum || value < *b.maximum) {
-        if (value == kLargestStepped) return std::nullopt;
-        ++value;
-      } else if (b.wrap && b.minimum) {
-        value = *b.minimum;
-      }
-    } else {
-      if (!b.minimum || value > *b.minimum) {
-        if (value == -kLargestStepped) return std::nullopt;
-        --value;
-      } else if (b.wrap && b.maximum) {
-        value = *b.maximum;
-      }
-    }
+    // One step, where it stays within the bounds; else, at (or past) the bound it would pass, the other bound
+    // with wrap, or the value as it is.
+    const std::optional<int64_t>& passed = up ? b.maximum : b.minimum;
+    const std::optional<int64_t>& other = up ? b.minimum : b.maximum;
+    // (One past 2^53 is no double: the sum there would round back to 2^53.)
+    const bool atEnd = std::fabs(value) == static_cast<double>(kLargestStepped) && (value > 0) == up;
+    const double next = atEnd ? (up ? HUGE_VAL : -HUGE_VAL) : OneFrom(value, up);
+    if (!passed || (up ? next <= static_cast<double>(*passed) : next >= static_cast<double>(*passed)))
+      value = next;
+    else if (b.wrap && other)
+      value = static_cast<double>(*other);
   }
-  if (b.minimum && value < *b.minimum) value = *b.minimum;
-  if (b.maximum && value > *b.maximum) value = *b.maximum;
+  if (b.minimum && value < static_cast<double>(*b.minimum)) value = static_cast<double>(*b.minimum);
+  if (b.maximum && value > static_cast<double>(*b.maximum)) value = static_cast<double>(*b.maximum);
+  if (std::fabs(value) > static_cast<double>(kLargestStepped)) return std::nullopt;
   return value;
+}
+
+CString CGXSpinEdit::NumberToStep(const CGXStyle& style) {
+  if (GetModifiedState()) return KeptText(WindowText(), style);
+  // The editor holds the cell's own text: the value it started from, a number as it is, a text as a typed one.
+  const CString stored = ValueToEdit(m_nRow, m_nCol, style);
+  bool number = false;
+  gx::DecimalNumber(stored, &number);
+  return number ? stored : KeptText(stored, style);
 }
 
 CString CGXSpinEdit::KeptText(const CString& shown, const CGXStyle& style) {
@@ -176,32 +220,37 @@ void CGXSpinEdit::OnChildClicked(CGXChild* child) {
   if (!m_bEditing && !NotifyEditStart()) return;
   SetEditingState(TRUE);
   if (!m_hWnd) return;
-  // The arrows step the number the cell keeps, read from the shown text as its bounds read it ("1,999" in a
-  // grouped number cell is 1999, "(5)" is -5), and show the step in the cell's form ("2,000", "(4)").
+  // The arrows step the number the cell keeps (NumberToStep), not its shown text ("8" for 7.6 under 0 places,
+  // "1.00e+03" for 1001), and show the step in the cell's form ("2,000", "(4)").
   const CGXStyle& style = GetCachedStyle();
   CString message;  // why the value stays as it is, where the step cannot keep it
   if (!IsCellReadOnly() && (child == m_pUp || child == m_pDown)) {
-    const std::optional<int64_t> stepped = Step(KeptText(WindowText(), style), m_bounds, child == m_pUp);
-    char buffer[32] = "";
+    const CString kept = NumberToStep(style);
+    const std::optional<double> stepped = Step(kept, m_bounds, child == m_pUp);
+    std::string text;
     CString shown;
-    if (stepped) {
-      std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(*stepped));
+    if (!stepped) {
+      message.Format(gx::LoadGridString(GX_IDS_SPIN_PAST_STEP), static_cast<long long>(kLargestStepped));
+    } else if (kept.IsEmpty() || SteppedNumber(kept) != stepped) {  // held at a bound: nothing changes
+      text = StepText(*stepped);
       CGXStyle number(style);
       number.SetValueType(GX_VT_NUMBER);  // the step is a number, whatever the cell held before
-      shown = EditedText(buffer, number);
+      shown = EditedText(text.c_str(), number);
       // The cell's form must give the step back: "1.23e+03" (format 1 of 2 places) is 1230 whether 1231 or 1229
-      // was stepped to, and stored so.
-      if (gx::WholeNumber(KeptText(shown, style)) != stepped) {
-        message.Format(gx::LoadGridString(GX_IDS_SPIN_NOT_SHOWN), static_cast<long long>(*stepped));
+      // was stepped to, and "9" (0 places) is no 8.6; the editor's text is what the cell stores.
+      const CString back = KeptText(shown, style);
+      const bool same = *stepped == std::trunc(*stepped) ? gx::WholeNumber(back) == static_cast<int64_t>(*stepped)
+                                                          : gx::DecimalNumber(back) == *stepped;
+      if (!same) {
+        // The message names the step as the cell would keep it, a fraction too.
+        message.Format(gx::LoadGridString(GX_IDS_SPIN_NOT_SHOWN), text.c_str());
         shown.Empty();
       }
-    } else {
-      message.Format(gx::LoadGridString(GX_IDS_SPIN_PAST_STEP), static_cast<long long>(kLargestStepped));
     }
     // A step whose value would pass the cell's maximum length (which a typed or pasted value meets too) leaves
     // the text as it is, as at a bound.
     const UINT limit = GetLimitText();
-    if (!shown.IsEmpty() && (limit == 0 || std::strlen(buffer) <= limit)) {
+    if (!shown.IsEmpty() && (limit == 0 || text.size() <= limit)) {
       SetWindowText(shown);
       SetModifiedState(TRUE);
       NotifyModified();

@@ -2,9 +2,9 @@
 // bounds the cell's user attributes give (51014 minimum, 51015 maximum, 51016 wrap, 51021 start value).
 //
 // Call flow: OnLButtonDownInCell reads the bounds -> the arrow under the point becomes the active child ->
-// its click (and each repeat while held) -> OnChildClicked -> the shown text read as the cell's number
-// (KeptText: ConvertTextForCell, JudgedValue) -> Step -> the step in the cell's form, read back as the same number
-// (else the value stays, with a box) -> the window text, modified, the grid told of the click.
+// its click (and each repeat while held) -> OnChildClicked -> the number the cell keeps (NumberToStep: its stored
+// value, or the typed text read as a typed value is) -> Step -> the step in the cell's form, read back as the same
+// number (else the value stays, with a box) -> the window text, modified, the grid told of the click.
 #pragma once
 
 #include <cstdint>
@@ -42,20 +42,29 @@ class CGXSpinEdit : public CGXEditControl {
   // `inner` is the text area; the arrows take the 14 pixels right of it.
   void LayOutChildren(ROWCOL row, ROWCOL col, const CRect& inner) override;
 
-  // The bounds and start value of a cell's style (empty texts: none), the wrap flag.
+  // The bounds and start value of a cell's style (empty texts: none), the wrap flag. A bound is read as the whole
+  // numbers inside it: a minimum of 0.5 is 1, a maximum of 10.5 is 10 (-0.5 is 0 and -1). The arrows, their wrap,
+  // the start value's clamp and BreaksBounds all read the bounds here.
   struct Bounds {
     std::optional<int64_t> minimum, maximum, start;
     bool wrap = false;
   };
   static Bounds ReadBounds(const CGXStyle& style);
   // The value one step up or down from `text`, a number as the cell keeps it (an empty text with a start value:
-  // that value, unstepped), wrapped or held at the bounds. Empty where the number cannot move by exactly one: one
-  // whose whole part lies past 2^53 either way (the cell keeps a double, which holds every whole number up to that
-  // and no longer each one past it), or that is no finite number; the value then stays as it is.
-  static std::optional<int64_t> Step(const CString& text, const Bounds& bounds, bool up);
+  // that value, unstepped): exactly one more or less, a number with a fraction too ("7.6" up is 8.6), unless that
+  // passes a bound; there it wraps to the other bound, or the value stays (at or past the bound it would pass).
+  // A value outside the bounds is then brought to the nearer one. Empty where the number cannot move by exactly
+  // one: one whose whole part lies past 2^53 either way (the cell keeps a double, which holds every whole number up
+  // to that and no longer each one past it), or that is no finite number, or a step that would end past 2^53; the
+  // value then stays as it is.
+  static std::optional<double> Step(const CString& text, const Bounds& bounds, bool up);
   // The number a text of the cell's window keeps, as a text: the cell's own conversion, then its number format
   // ("1,999" in a grouped number cell is "1999", "(5)" is "-5"), as the text would be stored.
   CString KeptText(const CString& shown, const CGXStyle& style);
+  // The number the arrows step, as a text: while the editor holds the cell's own text (not modified), the value
+  // the cell keeps (its shown form may be another number: "8" for 7.6 under 0 places); once typed in or stepped,
+  // the editor's text as a typed value is read (KeptText).
+  CString NumberToStep(const CGXStyle& style);
 
   // Registers the four attributes with the styles map, each with the style the style sheet edits it in.
   static void RegisterUserAttributes(CGXStylesMap* map);

@@ -85,6 +85,17 @@ int64_t SaturatedWholeNumber(const char* text) {
   return d < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
 }
 
+int64_t WholeBound(const char* text, BoundSide side) {
+  const int64_t whole = SaturatedWholeNumber(text);  // the whole part, or the end of the range it lies past
+  const double d = DecimalNumber(text);
+  // Only a fraction moves the bound, and only on the side where the whole part lies outside it. (A whole number
+  // past 2^53 has no fraction a double could hold, so the whole part read exactly stands.)
+  if (!std::isfinite(d) || d == std::trunc(d)) return whole;
+  if (side == BoundSide::lower && d > 0 && whole < std::numeric_limits<int64_t>::max()) return whole + 1;
+  if (side == BoundSide::upper && d < 0 && whole > std::numeric_limits<int64_t>::min()) return whole - 1;
+  return whole;
+}
+
 CString NumberAttributeText(const CGXStyle& style, WORD id) {
   const CGXAbstractUserAttribute& a = style.GetUserAttribute(id);
   if (const auto* u = dynamic_cast<const CGXUserAttribute*>(&a); u && u->GetKind() == CGXUserAttribute::number)

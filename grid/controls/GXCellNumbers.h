@@ -2,7 +2,8 @@
 // every reader of the same thing, so that no reader takes a shorter form of the number (its leading digits, its
 // low 32 bits) for the number the cell keeps:
 //   DecimalNumber  the validation's bounds and the value they judge (CGXControl::BreaksBounds)
-//   WholeNumber    the spin cell's value, bounds and start value; the progress cell's value and bounds
+//   WholeNumber    the spin cell's value and start value; the progress cell's value and bounds
+//   WholeBound     the spin cell's bounds: the whole numbers a bound with a fraction admits
 //   ChoiceIndex    the index a radio-button cell or an index-valued choice box shows and selects
 #pragma once
 
@@ -27,6 +28,11 @@ std::optional<int64_t> WholeNumber(const char* text);
 
 // The same number saturated: one past 64 bits (or infinite) at the end of the range it lies past; "nan" is 0.
 int64_t SaturatedWholeNumber(const char* text);
+
+// A bound as the whole numbers it admits, saturated as SaturatedWholeNumber: a lower bound with a fraction rounded
+// up ("0.5" is 1, "-0.5" is 0), an upper one rounded down ("10.5" is 10, "-0.5" is -1); a whole bound as it is.
+enum class BoundSide { lower, upper };
+int64_t WholeBound(const char* text, BoundSide side);
 
 // A style's user attribute as a number's text: a number set as one (a double) written so that it reads back as
 // that number, which its own text ("%.13g") may not; any other attribute its text; empty when the style lacks it.

@@ -15,6 +15,8 @@
 #include "grid/controls/CGXVScrollEdit.h"
 #include "grid/controls/tests/edittest.h"
 #include "grid/core/CGXStylesMap.h"
+#include "grid/core/CGXUserAttribute.h"
+#include "grid/core/gxnumbertext.h"
 #include "platform/window/AutomationProvider.h"
 
 namespace enginetest {
@@ -26,17 +28,50 @@ CGXStyle Control(WORD id) {
   return style;
 }
 
+// Every box answered OK, until the test ends however it ends.
+struct Answered {
+  plat::ScriptedAutomation automation;
+  Answered() {
+    automation.Reply(plat::SystemUiKind::MessageBox, {IDOK, {}, 0}, {}, true);
+    plat::SetAutomationProvider(&automation);
+  }
+  ~Answered() { plat::SetAutomationProvider(nullptr); }
+};
+
+std::vector<std::string> ShownBoxes() {
+  std::vector<std::string> boxes;
+  for (const auto& shown : plat::ShownLog())
+    if (shown.request.kind == plat::SystemUiKind::MessageBox) boxes.emplace_back(shown.request.text);
+  return boxes;
+}
+
+// Numbers shown in the two forms the spin's steps are judged by here: format 1 (scientific) and format 2 (fixed),
+// each in the style's places; any other value shows as it is.
+class PlacedNumbers : public MinimalNumbers {
+ public:
+  CString FormatText(const CGXStyle& style, LPCTSTR value, unsigned, int, int) override {
+    char* end = nullptr;
+    const double v = std::strtod(value, &end);
+    const UINT format = style.GetFormat();
+    if (end == value || *end != '\0' || (format != 1 && format != 2)) return value;
+    char buffer[64];
+    const int places = static_cast<int>(style.GetPlaces());
+    std::snprintf(buffer, sizeof buffer, format == 1 ? "%.*e" : "%.*f", places, v);
+    return buffer;
+  }
+};
+
 // A step moves the number the cell keeps (a double) by exactly one, in its own direction, over the whole range
 // where a double holds every whole number (2^53 either way); past it, or for no finite number, there is no step.
 TEST(SpinStep, BoundsWrapStartAndTheEndsOfTheKeptNumber) {
   using B = CGXSpinEdit::Bounds;
   constexpr int64_t two53 = int64_t{1} << 53;
-  const std::optional<int64_t> none;
+  const std::optional<double> none;
   struct Case {
     const char* text;
     B bounds;
     bool up;
-    std::optional<int64_t> expected;
+    std::optional<double> expected;
   } cases[] = {
       {"5", {1, 5, {}, true}, true, 1},      // wraps to the minimum
       {"1", {1, 5, {}, true}, false, 5},     // and to the maximum
@@ -46,7 +81,16 @@ TEST(SpinStep, BoundsWrapStartAndTheEndsOfTheKeptNumber) {
       {"", {{}, {}, 10, false}, false, 10},  // the start value alone
       {"abc", {}, true, 1},                  // no number reads as 0
       {"9", {1, 5, {}, false}, false, 5},    // outside the bounds: clamped after the step
-      {"2.5", {}, true, 3},                  // a fraction steps its whole part
+      // A number with a fraction moves by exactly one as its digits say (its whole part was stepped: 2.5 up was
+      // 3), and stays where that would pass a bound.
+      {"2.5", {}, true, 3.5},
+      {"7.6", {}, false, 6.6},
+      {"-16384.99", {}, true, -16383.99},
+      {"9.6", {0, 10, {}, false}, true, 9.6},
+      {"9.6", {0, 10, {}, true}, true, 0},
+      {"0.5", {0, 10, {}, false}, false, 0.5},
+      {"12.5", {0, 10, {}, false}, false, 10},
+      {"5", {two53 + 2, {}, {}, false}, true, none},  // clamped past 2^53: no step
       // The 32-bit ends are no ends: the step goes on past them.
       {"2147483647", {}, true, 2147483648},
       {"-2147483648", {}, false, -2147483649},
@@ -101,6 +145,36 @@ TEST(SpinStep, BoundsAreReadPast32Bits) {
     EXPECT_EQ(b.maximum, c.read) << c.text;
     EXPECT_EQ(b.start, c.read) << c.text;
   }
+}
+
+// A bound stands for the whole numbers inside it, set as a text or as a double: a minimum with a fraction rounded
+// up, a maximum down (both were cut toward zero: 0.5 was 0), on both sides of 0; the start value is its whole part.
+TEST(SpinStep, ABoundWithAFractionAdmitsTheWholeNumbersInsideIt) {
+  const struct {
+    double bound;
+    int64_t minimum, maximum, start;
+  } cases[] = {{0.5, 1, 0, 0},
+               {10.5, 11, 10, 10},
+               {-0.5, 0, -1, 0},
+               {-1.5, -1, -2, -1},
+               {2.0, 2, 2, 2},
+               {1e-9, 1, 0, 0},
+               {-2.5e9, -2500000000, -2500000000, -2500000000},
+               {4503599627370495.5, 4503599627370496, 4503599627370495, 4503599627370495}};
+  for (const auto& c : cases)
+    for (const bool asDouble : {true, false}) {
+      CGXStyle style;
+      for (const WORD id : {GX_IDS_UA_SPINBOUND_MIN, GX_IDS_UA_SPINBOUND_MAX, GX_IDS_UA_SPINSTART}) {
+        if (asDouble)
+          style.SetUserAttribute(id, &(new CGXUserAttribute)->SetDoubleValue(c.bound));
+        else
+          style.SetUserAttribute(id, gx::ExactNumberText(c.bound).c_str());
+      }
+      const CGXSpinEdit::Bounds b = CGXSpinEdit::ReadBounds(style);
+      EXPECT_EQ(b.minimum, c.minimum) << c.bound << (asDouble ? " as a double" : " as a text");
+      EXPECT_EQ(b.maximum, c.maximum) << c.bound << (asDouble ? " as a double" : " as a text");
+      EXPECT_EQ(b.start, c.start) << c.bound << (asDouble ? " as a double" : " as a text");
+    }
 }
 
 TEST_F(EditCellTest, TheVariantsAreMadeForTheirIdsAndTheSpinAttributesRegistered) {
@@ -208,15 +282,7 @@ TEST_F(EditCellTest, ASpinArrowLeavesANumberItCannotStepByOneAsItIsAndSaysWhy) {
                {"123456789012345", true, "123456789012346", nullptr, CGXStyle(spin).SetFormat(5).SetPlaces(0)},
                {"123456789012340", false, "123456789012339", nullptr, CGXStyle(spin).SetFormat(2).SetPlaces(0)},
                {"1e+15", true, "1000000000000001", nullptr, CGXStyle(spin).SetFormat(23).SetPlaces(0)}};
-  // Every box answered OK, until the test ends however it ends.
-  struct Answered {
-    plat::ScriptedAutomation automation;
-    Answered() {
-      automation.Reply(plat::SystemUiKind::MessageBox, {IDOK, {}, 0}, {}, true);
-      plat::SetAutomationProvider(&automation);
-    }
-    ~Answered() { plat::SetAutomationProvider(nullptr); }
-  } answered;
+  Answered answered;
   for (const auto& c : cases) {
     Grid(c.value, c.style);
     plat::ClearShownLog();
@@ -224,14 +290,94 @@ TEST_F(EditCellTest, ASpinArrowLeavesANumberItCannotStepByOneAsItIsAndSaysWhy) {
     Click(g, 2, 1, cell.Width() - 8, c.up ? 4 : cell.Height() - 4);
     Key(VK_RETURN);
     EXPECT_EQ(Value(2, 1), c.stored) << c.value << (c.up ? " up" : " down");
-    std::vector<std::string> boxes;
-    for (const auto& shown : plat::ShownLog())
-      if (shown.request.kind == plat::SystemUiKind::MessageBox) boxes.emplace_back(shown.request.text);
+    const std::vector<std::string> boxes = ShownBoxes();
     if (c.box) {
       ASSERT_EQ(boxes.size(), 1u) << c.value;
       EXPECT_EQ(boxes[0].rfind(*c.box, 0), 0u) << boxes[0];
     } else {
       EXPECT_TRUE(boxes.empty()) << c.value;
+    }
+  }
+}
+
+// Every door to the number a spin cell's arrows step, with its rule: the number the cell keeps (its stored value
+// while the editor holds the cell's own text; the editor's text read as a typed one once typed in or stepped) one
+// more or one less, else the value as it is with the box that says why; the bounds are the whole numbers inside
+// the bounds set, at the arrows, their wrap, the start value and the store. No key steps: Up and Down leave the
+// cell. The arrows stepped the shown form: 7.6 under 0 places ("8") went to 9 and 7, 1001 under format 1 of 2
+// places ("1.00e+03") down to 999 with no box and up to nothing; bounds of 0.5 and 10.5 were 0 and 10.
+TEST_F(EditCellTest, EveryDoorToASpinCellsNumberStepsTheNumberItKeeps) {
+  PlacedNumbers placed;
+  CGXGridGlobals::Get().m_pNumberFormattingImp = &placed;
+  Answered answered;
+  const CGXStyle spin = Control(GX_IDS_CTRL_SPINEDIT);
+  const CGXStyle whole = CGXStyle(spin).SetFormat(2).SetPlaces(0);
+  const CGXStyle scientific = CGXStyle(spin).SetFormat(1).SetPlaces(2);
+  const CGXStyle halves =
+      CGXStyle(spin)
+          .SetUserAttribute(GX_IDS_UA_SPINBOUND_MIN, &(new CGXUserAttribute)->SetDoubleValue(0.5))
+          .SetUserAttribute(GX_IDS_UA_SPINBOUND_MAX, &(new CGXUserAttribute)->SetDoubleValue(10.5));
+  const CGXStyle wrapped = CGXStyle(halves).SetUserAttribute(GX_IDS_UA_SPINBOUND_WRAP, "1");
+  const CGXStyle started = CGXStyle(halves).SetUserAttribute(GX_IDS_UA_SPINSTART, "0");
+  const std::string notShown = "The cell's number format would show ", between = "Type a whole number from 1 to 10.";
+  const struct {
+    const char* door;
+    const CGXStyle& style;
+    const char *value, *typed;
+    const char* steps;  // the arrows ('u' up, 'd' down) or the keys ('U' Up, 'D' Down), then the edit's end
+    const char* stored;
+    std::string box = {};  // the start of the one box shown; empty: none
+  } cases[] = {
+      {"up on the cell's own text", whole, "7.6", "", "u", "7.6", notShown + "8.6 as another"},
+      {"down on the cell's own text", whole, "7.6", "", "d", "7.6", notShown + "6.6 as another"},
+      {"up on the cell's own text, shown as it is", spin, "7.6", "", "u", "8.6"},
+      {"down on the cell's own text", scientific, "1001", "", "d", "1000"},
+      {"up on the cell's own text", scientific, "1001", "", "u", "1001", notShown + "1002 as another"},
+      {"down after a step", scientific, "1001", "", "dd", "999"},
+      {"up after a step", scientific, "1001", "", "du", "1000", notShown + "1001 as another"},
+      {"up on a typed text", whole, "3", "7.6", "u", "7.6", notShown + "8.6 as another"},
+      {"down on a typed text", spin, "3", "7.6", "d", "6.6"},
+      {"down on a typed text", scientific, "5", "1001", "d", "1000"},
+      {"the Up key", spin, "3", "7.6", "U", "7.6"},
+      {"the Down key", whole, "3", "7.6", "D", "7.6"},
+      {"up held at the bound", halves, "10", "", "u", "10"},
+      {"down held at the bound", halves, "1", "", "d", "1"},
+      {"up wrapped", wrapped, "10", "", "u", "1"},
+      {"down wrapped", wrapped, "1", "", "d", "10"},
+      {"the start value clamped", started, "", "", "u", "1"},
+      {"the store below the bounds", halves, "5", "0", "", "5", between},
+      {"the store above the bounds", halves, "5", "11", "", "5", between},
+      {"the store within the bounds", halves, "5", "10", "", "10"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.door) + ": " + c.value + (*c.typed ? std::string(", typed ") + c.typed : "") + " " +
+                 c.steps);
+    Grid(c.value, c.style);
+    plat::ClearShownLog();
+    if (*c.typed) Type(c.typed);
+    const CRect cell = g->CalcCellRect(2, 1);
+    for (const char* step = c.steps; *step; ++step) {
+      if (*step == 'U' || *step == 'D') {
+        Key(*step == 'U' ? VK_UP : VK_DOWN);
+        continue;
+      }
+      plat::InputRouter::Instance().Click(plat::MouseButton::Left,
+                                          CellPoint(g, 2, 1, cell.Width() - 8, *step == 'u' ? 4 : cell.Height() - 4),
+                                          plat::InputRouter::Press::Separate);
+      Pump();
+      g->CGXGridCore::UpdateWindow();
+      Pump();
+    }
+    // The edit ends as the grid ends it (Return after a box goes to the editor; that is another matter).
+    g->CompleteCellEdit(TRUE);
+    Pump();
+    EXPECT_EQ(Value(2, 1), c.stored);
+    const std::vector<std::string> boxes = ShownBoxes();
+    if (c.box.empty()) {
+      EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0]);
+    } else {
+      EXPECT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes.empty() ? std::string::npos : boxes[0].rfind(c.box, 0), 0u) << (boxes.empty() ? "" : boxes[0]);
     }
   }
 }
@@ -317,13 +463,19 @@ TEST_F(EditCellTest, ABoundedCellTakesATextAtEveryDoorOrAtNone) {
   const CGXStyle spin = Control(GX_IDS_CTRL_SPINEDIT)
                             .SetUserAttribute(GX_IDS_UA_SPINBOUND_MIN, "1")
                             .SetUserAttribute(GX_IDS_UA_SPINBOUND_MAX, "20");
+  // Bounds set as doubles with a fraction stand for the whole numbers inside them (0.5 took 0).
+  const CGXStyle halves =
+      Control(GX_IDS_CTRL_SPINEDIT)
+          .SetUserAttribute(GX_IDS_UA_SPINBOUND_MIN, &(new CGXUserAttribute)->SetDoubleValue(0.5))
+          .SetUserAttribute(GX_IDS_UA_SPINBOUND_MAX, &(new CGXUserAttribute)->SetDoubleValue(10.5));
   const struct {
     const CGXStyle& style;
     const char* text;
     bool taken;
   } cases[] = {{valid, "500", false}, {valid, "50", true},   {valid, "", true},   {password, "-1", false},
                {password, "7", true}, {spin, "25", false},   {spin, "0", false},  {spin, "abc", false},
-               {spin, "2.5", false},  {spin, "7", true},     {spin, "", true}};
+               {spin, "2.5", false},  {spin, "7", true},     {spin, "", true},    {halves, "0", false},
+               {halves, "1", true},   {halves, "10", true},  {halves, "11", false}};
   for (const auto& c : cases)
     for (int door = 0; door < 3; ++door) {  // typed, pasted, replaced
       Grid("12", c.style);

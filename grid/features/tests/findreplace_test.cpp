@@ -804,6 +804,64 @@ TEST_F(FindTest, ABoundedCellJudgesTheValueItWouldStoreAtEveryDoor) {
       }
 }
 
+// A spin arrow steps the number the cell keeps, not the one its form shows back: 1001 under format 1 of 2 places
+// ("1.00e+03") down is 1000 (it was 999, with no box) and up is refused with the box naming 1002; 7.6 under 0
+// places ("8") stays as it is with the box naming 8.6 or 6.6 (it went to 9 and 7). Undo and Redo move the one step.
+TEST_F(FindTest, ASpinArrowStepsTheNumberTheCellKeepsAndUndoMovesThatStep) {
+  GXRegisterExtras();
+  InstallNumberFormattingImp();
+  const std::string notShown = "The cell's number format would show ";
+  const struct {
+    const char* value;
+    UINT format, places;
+    bool up;
+    const char* stored;
+    std::string box;  // the start of the one box shown; empty: none
+  } cases[] = {{"1001", 1, 2, false, "1000", ""},
+               {"1001", 1, 2, true, "1001", notShown + "1002 as"},
+               {"7.6", 2, 0, true, "7.6", notShown + "8.6 as"},
+               {"7.6", 2, 0, false, "7.6", notShown + "6.6 as"},
+               {"-7", 2, 0, true, "-6", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.value) + (c.up ? " up" : " down"));
+    CGXGridWnd* g = Make(3, 1);
+    g->SetColWidth(1, 1, 120);
+    g->SetStyleRange(CGXRange(2, 1),
+                     CGXStyle().SetControl(GX_IDS_CTRL_SPINEDIT).SetFormat(c.format).SetPlaces(c.places));
+    ASSERT_TRUE(g->SetCellTextThroughControl(2, 1, c.value, 0));
+    ClearUndo(g);
+    ::SetFocus(*g);
+    ASSERT_TRUE(g->MoveCurrentCellTo(2, 1, GX_UPDATENOW));
+    Pump();
+    plat::ClearShownLog();
+    const CRect cell = g->CalcCellRect(2, 1);
+    plat::InputRouter::Instance().Click(
+        plat::MouseButton::Left,
+        plat::InputRouter::ClientPoint(*g, cell.right - 8, c.up ? cell.top + 4 : cell.bottom - 4),
+        plat::InputRouter::Press::Separate);
+    Pump();
+    g->CompleteCellEdit(TRUE);
+    Pump();
+    EXPECT_EQ(Value(g, 2, 1), c.stored);
+    std::vector<std::string> boxes;
+    for (const auto& e : plat::ShownLog())
+      if (e.request.kind == plat::SystemUiKind::MessageBox) boxes.emplace_back(e.request.text);
+    if (c.box.empty()) {
+      EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0]);
+    } else {
+      EXPECT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes.empty() ? std::string::npos : boxes[0].rfind(c.box, 0), 0u) << (boxes.empty() ? "" : boxes[0]);
+    }
+    g->Undo();
+    Pump();
+    EXPECT_EQ(Value(g, 2, 1), c.value);
+    g->Redo();
+    Pump();
+    EXPECT_EQ(Value(g, 2, 1), c.stored);
+    g->DestroyWindow();
+  }
+}
+
 // A date-time cell refuses a date outside its range, pasted or filled, keeps its date and says why: a fill named
 // its choices, its length and its mask, not the range that refused it.
 TEST_F(FindTest, ADateTimeCellNamesItsRangeWhenItRefusesADate) {
