@@ -1259,6 +1259,10 @@ class CGXGridCore {
   CPoint ClampMousePoint(CPoint pt) const;
   BOOL StartCellPress(Button button, UINT keys, CPoint pt, int code, ROWCOL row, ROWCOL col);
   void StartPressAutoScroll(ROWCOL row, ROWCOL col);
+  // After a press's handler ran: the grid holds the mouse (and auto-scrolls from the press cell with `autoScroll`)
+  // only while the press still runs. A box its handler brought up took the focus and the release, and cancel mode
+  // ended the press: FALSE then, and nothing is taken.
+  BOOL HoldMouseForPress(BOOL autoScroll);
   void MeasureStandardFont();
   // The current cell's control, fetched again when it was released (null without a current cell).
   CGXControl* CurrentControl();

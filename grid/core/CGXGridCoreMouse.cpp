@@ -68,6 +68,18 @@ void CGXGridCore::StartPressAutoScroll(ROWCOL row, ROWCOL col) {
   if (vertical || horizontal) StartAutoScroll(FALSE, vertical, horizontal);
 }
 
+// Decision: a press whose handler brought up a box is over once the box is answered. The box's focus change sends
+// cancel mode, which clears the press; taking the mouse after it would leave the grid holding it with no press to end
+// it: every key swallowed as a drag's while its character still reached the cell's editor (Return broke its text into
+// lines), and an auto-scroll running on its timer, scrolling as the pointer happened to lie when it fired.
+BOOL CGXGridCore::HoldMouseForPress(BOOL autoScroll) {
+  if (!m_wPressState) return FALSE;
+  HWND h = GridHwnd();
+  if (h && ::GetCapture() != h) ::SetCapture(h);
+  if (autoScroll) StartPressAutoScroll(m_nPressRow, m_nPressCol);
+  return TRUE;
+}
+
 BOOL CGXGridCore::StartCellPress(Button b, UINT keys, CPoint pt, int code, ROWCOL row, ROWCOL col) {
   HWND h = GridHwnd();
   const BOOL left = b == Button::left;
@@ -100,8 +112,7 @@ BOOL CGXGridCore::StartCellPress(Button b, UINT keys, CPoint pt, int code, ROWCO
   m_nLastMouseCol = m_nPressCol;
   const WORD state = static_cast<WORD>(m_wPressState | kDown | kOverPress);
   if (CallCellHandler(b, m_nPressRow, m_nPressCol, m_nPressRow, m_nPressCol, pt, keys, state)) {
-    if (h && ::GetCapture() != h) ::SetCapture(h);
-    if (left && (m_nPressRow || m_nPressCol)) StartPressAutoScroll(m_nPressRow, m_nPressCol);
+    HoldMouseForPress(left && (m_nPressRow || m_nPressCol));
   } else {
     // Decision: a press that its cell handler refused (a move that showed a warning) is over before the
     // cancel: cancel mode must not treat it as a running press and validate the cell a second time.
@@ -128,9 +139,7 @@ BOOL CGXGridCore::ButtonDown(Button b, UINT keys, CPoint pt) {
       m_nPressCol = m_nLastMouseCol = col;
       m_wPressState = kPressed;
       if (ParamSettings().m_bFillEnabled && m_pExcelLikeFillImp) m_pExcelLikeFillImp->StartFill(this, row, col, keys, pt);
-      HWND h = GridHwnd();
-      if (h && ::GetCapture() != h) ::SetCapture(h);
-      StartPressAutoScroll(row, col);
+      HoldMouseForPress(TRUE);
       return TRUE;
     }
   }

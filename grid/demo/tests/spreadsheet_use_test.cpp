@@ -22,10 +22,14 @@
 #include "grid/controls/CGXComboBoxWnd.h"
 #include "grid/controls/CGXEditControl.h"
 #include "grid/controls/CGXListBox.h"
+#include "grid/controls/CGXSpinEdit.h"
 #include "grid/core/CGXFindReplaceState.h"
 #include "grid/demo/gallery.h"
 #include "grid/demo/tests/galleryshots.h"
+#include "grid/extras/CGXDateTimeCtrl.h"
+#include "grid/extras/CGXMaskControl.h"
 #include "grid/extras/CGXTabWnd.h"
+#include "grid/extras/GXExtras.h"
 #include "grid/formula/CGXFormulaSheet.h"
 #include "grid/formula/GxMemory.h"
 #include "platform/framework/CFindReplaceDialog.h"
@@ -1098,6 +1102,95 @@ TEST_F(SheetUse, FindNextOverARefusedFormulaShowsItsBoxOnce) {
     SendMessage(dialog, WM_CLOSE, 0, 0);
     plat::RunUntilIdle();
   }
+}
+
+// A cell whose editor holds a text wider than its column, past a box: a grouped spin cell holding 2^53 with a formula
+// reading it, its up arrow's box (the step lies past the arrows' range), then Return and Escape, left the cell
+// holding the part of the text its editor showed ("54,740,992 ", Return had broken the text into lines) and the
+// formula an error. Whatever keys follow a box, the cell keeps its value (Escape gives back the one before the edit),
+// the grid holds no press, and an editor left editing shows its caret.
+TEST_F(SheetUse, ACellKeepsItsValueOverABoxAndTheKeysAfterIt) {
+  CGXGridWnd* budget = ShowSheet(0);
+  ::SetFocus(budget->GridHwnd());
+  auto& input = plat::InputRouter::Instance();
+  const ROWCOL row = 12;
+  const auto clickAt = [&](CPoint at) { ClickIn(budget->GridHwnd(), at.x, at.y); };
+  const auto clickCell = [&](ROWCOL r) { clickAt(budget->CalcCellRect(r, 6).CenterPoint()); };
+  // `text` typed into the cell, which is then left by a click on another cell, or a press on its fill handle:
+  // refused, with its box.
+  const auto typeWide = [&](const char* text, bool fillHandle = false) {
+    return [&, text, fillHandle] {
+      clickCell(row);
+      input.TypeText(text);
+      plat::RunUntilIdle();
+      const CRect cell = budget->CalcCellRect(row, 6);
+      fillHandle ? clickAt(CPoint(cell.right - 1, cell.bottom - 1)) : clickCell(row + 3);
+    };
+  };
+  const auto spinUp = [&] {
+    clickCell(row);
+    const CRect cell = budget->CalcCellRect(row, 6);
+    clickAt(CPoint(cell.right - 8, cell.top + 4));  // the up arrow
+  };
+  std::string formula = "=";
+  for (int i = 1; i <= 30; ++i) formula += std::to_string(i) + "+";
+  const CGXStyle bounded = CGXStyle()
+                               .SetUserAttribute(GX_IDS_UA_VALID_MIN, "0")
+                               .SetUserAttribute(GX_IDS_UA_VALID_MAX, "100")
+                               .SetUserAttribute(GX_IDS_UA_VALID_MSG, "From 0 to 100.");
+  const std::string digits = "123456789012345678901234";
+  const struct {
+    const char* kind;
+    CGXStyle style;
+    const char* value;
+    std::function<void()> box;
+  } kinds[] = {
+      {"spin", CGXStyle().SetControl(GX_IDS_CTRL_SPINEDIT).SetFormat(5).SetPlaces(0), "9007199254740992", spinUp},
+      {"edit", CGXStyle(bounded).SetControl(GX_IDS_CTRL_EDIT), "5", typeWide(digits.c_str())},
+      {"formula", CGXStyle().SetControl(GX_IDS_CTRL_EDIT), "7", typeWide(formula.c_str())},
+      {"formula, fill handle", CGXStyle().SetControl(GX_IDS_CTRL_EDIT), "7", typeWide(formula.c_str(), true)},
+      {"currency", CGXStyle(bounded).SetControl(GX_IDS_CTRL_CURRENCY), "5", typeWide(digits.c_str())},
+      {"masked", CGXStyle(bounded).SetControl(GX_IDS_CTRL_MASKEDIT).SetUserAttribute(GX_IDS_UA_INPUTMASK,
+                                                                                      "########################"),
+       "5", typeWide(digits.c_str())},
+      {"date-time", CGXStyle(bounded).SetControl(GX_IDS_CTRL_DATETIME).SetUserAttribute(GX_IDS_UA_DATEFORMATTYPE, "2"),
+       "45458", typeWide("5")},
+  };
+  const std::vector<UINT> keysAfter[] = {{}, {VK_RETURN, VK_ESCAPE}, {VK_RETURN}, {VK_ESCAPE}, {VK_RETURN, VK_RETURN}};
+  for (const auto& k : kinds)
+    for (const std::vector<UINT>& keys : keysAfter) {
+      std::string named;
+      for (UINT key : keys) named += key == VK_ESCAPE ? " Esc" : " Return";
+      SCOPED_TRACE(std::string(k.kind) + ", keys:" + named);
+      budget->SetStyleRange(CGXRange(row, 6), CGXStyle(k.style).SetValue(k.value), gxCopy);
+      budget->SetCellValue(row, 5, "=F12*1", 0);
+      const std::string before = Value(budget, row, 6);
+      plat::ClearShownLog();
+      k.box();
+      EXPECT_EQ(MessageBoxesShown().size(), 1u);
+      EXPECT_EQ(::GetCapture(), nullptr);
+      EXPECT_FALSE(budget->IsAutoScrolling());
+      for (UINT key : keys) input.KeyPress(key);
+      plat::RunUntilIdle();
+      // An editor still editing shows its caret inside its format rectangle.
+      const HWND focus = ::GetFocus();
+      char cls[16] = "";
+      if (focus && ::IsWindowVisible(focus) && ::GetClassName(focus, cls, sizeof cls) && std::string(cls) == "Edit") {
+        DWORD caret = 0;
+        SendMessage(focus, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&caret));
+        const LRESULT at = SendMessage(focus, EM_POSFROMCHAR, caret, 0);
+        RECT r{};
+        SendMessage(focus, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+        const int x = static_cast<short>(LOWORD(at)), y = static_cast<short>(HIWORD(at));
+        EXPECT_TRUE(x >= r.left && x <= r.right && y >= r.top && y < r.bottom) << x << "," << y;
+      }
+      clickCell(row + 4);
+      EXPECT_EQ(Value(budget, row, 6), before);
+      EXPECT_EQ(Value(budget, row, 5), before);
+      MessageBoxesShown();
+      input.KeyPress(VK_ESCAPE);  // an edit still refused is dropped
+      plat::RunUntilIdle();
+    }
 }
 
 }  // namespace
