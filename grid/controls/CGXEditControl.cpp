@@ -948,6 +948,10 @@ BOOL CGXEditControl::FilterChar(UINT ch, UINT repeat, UINT flags) {
     CString text;
     switch (ComposeDbcsChar(m_bCharLeadPending, m_cCharLead, ch, text)) {
       case GXComposedChar::single:
+        // A line break is typed only where the editor wants Return: elsewhere the Return key is the grid's, and a
+        // Return character that reaches the editor (its key taken or dropped by the grid) leaves the cell's text
+        // whole rather than break it into lines its editor does not show.
+        if ((ch == '\r' || ch == '\n') && !(GetStyle() & ES_WANTRETURN)) return refuse();
         if (ch < 0x20) return TRUE;
         m_strPending = CString(static_cast<char>(ch), 1);
         break;

@@ -77,6 +77,29 @@ TEST_F(EditCellTest, WindowStyleFollowsWrapScrollBarAndAllowEnter) {
   }
 }
 
+// A Return character that reaches the editor by itself (its key taken by the grid) breaks the text into lines only
+// where the editor wants Return: a one-line cell keeps its text whole, with the caret where it was.
+TEST_F(EditCellTest, AReturnCharacterBreaksTheTextOnlyWhereTheEditorWantsReturn) {
+  for (const BOOL enter : {FALSE, TRUE}) {
+    CGXStyle style;
+    style.SetWrapText(FALSE).SetAllowEnter(enter);
+    Grid("12345", style);
+    Activate();
+    edit->SetSel(2, 2);
+    for (const WPARAM ch : {WPARAM{'\r'}, WPARAM{'\n'}}) {
+      ::SendMessage(edit->m_hWnd, WM_CHAR, ch, 1);
+      Pump();
+    }
+    EXPECT_EQ(Text().find_first_of("\r\n") != std::string::npos, enter != FALSE) << Text();
+    if (!enter) {
+      EXPECT_EQ(Text(), "12345");
+      int start = 0, end = 0;
+      edit->GetSel(start, end);
+      EXPECT_EQ(start, 2);
+    }
+  }
+}
+
 TEST_F(EditCellTest, TheWindowIsMadeAgainOnlyOnAStyleChangeAndKeepsItsState) {
   CGXStyle style;
   style.SetMaxLength(40).SetHorizontalAlignment(GX_DT_RIGHT).SetWrapText(FALSE);
