@@ -1127,6 +1127,16 @@ TEST_F(SheetUse, ACellKeepsItsValueOverABoxAndTheKeysAfterIt) {
       fillHandle ? clickAt(CPoint(cell.right - 1, cell.bottom - 1)) : clickCell(row + 3);
     };
   };
+  // `text` typed into the cell, which Return then leaves: refused, with its box, while the Return's character waits.
+  const auto typeWideReturn = [&](const char* text) {
+    return [&, text] {
+      clickCell(row);
+      input.TypeText(text);
+      plat::RunUntilIdle();
+      input.KeyPress(VK_RETURN);
+      plat::RunUntilIdle();
+    };
+  };
   const auto spinUp = [&] {
     clickCell(row);
     const CRect cell = budget->CalcCellRect(row, 6);
@@ -1149,6 +1159,8 @@ TEST_F(SheetUse, ACellKeepsItsValueOverABoxAndTheKeysAfterIt) {
       {"edit", CGXStyle(bounded).SetControl(GX_IDS_CTRL_EDIT), "5", typeWide(digits.c_str())},
       {"formula", CGXStyle().SetControl(GX_IDS_CTRL_EDIT), "7", typeWide(formula.c_str())},
       {"formula, fill handle", CGXStyle().SetControl(GX_IDS_CTRL_EDIT), "7", typeWide(formula.c_str(), true)},
+      {"formula, Return", CGXStyle().SetControl(GX_IDS_CTRL_EDIT), "7", typeWideReturn(formula.c_str())},
+      {"edit, Return", CGXStyle(bounded).SetControl(GX_IDS_CTRL_EDIT), "5", typeWideReturn(digits.c_str())},
       {"currency", CGXStyle(bounded).SetControl(GX_IDS_CTRL_CURRENCY), "5", typeWide(digits.c_str())},
       {"masked", CGXStyle(bounded).SetControl(GX_IDS_CTRL_MASKEDIT).SetUserAttribute(GX_IDS_UA_INPUTMASK,
                                                                                       "########################"),
