@@ -43,11 +43,11 @@ int WriteAll(int fd, std::string_view text, const std::string& target) {
 }
 
 // Reserves room for the whole of `text` in the file open as `fd`, whose old length is `oldSize`, without changing
-// its length or content; 0 or the errno value of the failure. A file system that reserves no room (EOPNOTSUPP)
-// gets the part of the text beyond the old end appended instead (`appended` set), which a failure cuts off again.
-int Reserve(int fd, std::string_view text, off_t oldSize, const std::string& target, bool& appended) {
-  appended = false;
-  int e = FileFault(FileStep::Reserve, target);
+// its length or content (its change and modification times move); 0 or the errno value of the failure. `fault` is
+// the fault seam's answer for the step, asked by the caller before its last look. A file system that reserves no room
+// (EOPNOTSUPP) gets the part of the text beyond the old end appended instead, which a failure cuts off again.
+int Reserve(int fd, std::string_view text, off_t oldSize, const std::string& target, int fault) {
+  int e = fault;
   if (!e) {
     while (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(text.size())) != 0) {
       if (errno != EINTR) {
@@ -58,7 +58,6 @@ int Reserve(int fd, std::string_view text, off_t oldSize, const std::string& tar
   }
   if (e != EOPNOTSUPP && e != ENOSYS) return e;
   if (::lseek(fd, oldSize, SEEK_SET) < 0) return errno;
-  appended = true;
   if (const int w = WriteAll(fd, text.substr(static_cast<std::size_t>(oldSize)), target)) {
     (void)::ftruncate(fd, oldSize);
     return w;
@@ -619,13 +618,13 @@ bool AtomicFile::writeInPlace(std::string_view text, int& err) {
     return false;
   }
   const off_t oldSize = st.st_size, newSize = static_cast<off_t>(text.size());
-  bool appended = false;
-  int e = newSize > oldSize ? Reserve(fd, text, oldSize, target_, appended) : 0;
-  // The last look before the text goes over the old: a text appended where no room could be reserved is cut off.
-  if (!e && merged_ && !lockOrders()) {
-    e = EBUSY;
-    if (appended) (void)::ftruncate(fd, oldSize);
-  }
+  const bool grows = newSize > oldSize;
+  const int reserveFault = grows ? FileFault(FileStep::Reserve, target_) : 0;
+  // The last look before anything of the file changes: the reservation moves its change and modification times (and
+  // where no room can be reserved the text's end is appended), which a program that took the lock anew would find as
+  // it reads the file, or compares it with what it read, and take for another program's write under its lock.
+  int e = merged_ && !lockOrders() ? EBUSY : 0;
+  if (!e && grows) e = Reserve(fd, text, oldSize, target_, reserveFault);
   if (!e) e = WriteAll(fd, text, target_);
   if (!e && newSize < oldSize && ::ftruncate(fd, newSize) != 0) e = errno;
   // The status of the text as written, at once: a write of another program's after it must not pass for this one.

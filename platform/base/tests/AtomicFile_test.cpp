@@ -214,7 +214,8 @@ TEST(AtomicFile, EveryFailureReachesTheCaller) {
 }
 
 // Written in place, the only copy is never given up before the new text fits: a full disk (no room can be
-// reserved, no byte written) fails with the old text whole, whether the new text is longer or shorter; a file
+// reserved, no byte written, or only no room reserved) fails with the old text whole, whether the new text is longer or
+// shorter; a file
 // system that reserves no room has the new text's tail appended first, and a failure there cuts it off again; a
 // failed flush is reported, not taken as success.
 TEST(AtomicFile, AnInPlaceWriteKeepsTheOldTextUntilTheNewOneFits) {
@@ -236,6 +237,14 @@ TEST(AtomicFile, AnInPlaceWriteKeepsTheOldTextUntilTheNewOneFits) {
     EXPECT_EQ(err, ENOSPC);
     EXPECT_TRUE(ReadAll(file) == old);
     EXPECT_FALSE(plat::WriteFileAtomically(file, "short", err));
+    EXPECT_EQ(err, ENOSPC);
+    EXPECT_TRUE(ReadAll(file) == old);
+  }
+  {
+    plat::FileFaultScope faults(with([](plat::FileStep step, const std::string&) {
+      return step == plat::FileStep::Reserve ? ENOSPC : 0;
+    }));
+    EXPECT_FALSE(plat::WriteFileAtomically(file, std::string(30000, 'n'), err));
     EXPECT_EQ(err, ENOSPC);
     EXPECT_TRUE(ReadAll(file) == old);
   }
@@ -807,23 +816,77 @@ class Remover {
 // How long a save waits for the lock another program's save holds before it is refused.
 constexpr std::chrono::milliseconds kSaveLockWait{5000};
 
+// A span of the machine's steady clock (the same in every process), in nanoseconds.
+struct Span {
+  long long from = 0, to = 0;
+  bool overlaps(const Span& other) const { return from <= other.to && other.from <= to; }
+};
+
+long long SteadyNow() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 // What a program's write of a key answered: ERROR_SUCCESS where it was written, else its last error, with how long the
-// call took. Carried out of the program as text, a line a key.
+// call took and when. Carried out of the program as text, a line a key ("w" lines after them: the program's writes).
 struct Answer {
   DWORD error = ERROR_SUCCESS;
   std::chrono::milliseconds took{};
+  Span call;
 
   static std::string Text(const Answer& answer) {
-    return std::to_string(answer.error) + ' ' + std::to_string(answer.took.count()) + '\n';
+    return std::to_string(answer.error) + ' ' + std::to_string(answer.took.count()) + ' ' +
+           std::to_string(answer.call.from) + ' ' + std::to_string(answer.call.to) + '\n';
   }
   static std::vector<Answer> Read(const std::string& text) {
     std::vector<Answer> answers;
     std::istringstream in(text);
     DWORD error = 0;
     long long took = 0;
-    while (in >> error >> took) answers.push_back({error, std::chrono::milliseconds(took)});
+    Span call;
+    while (in >> error >> took >> call.from >> call.to)
+      answers.push_back({error, std::chrono::milliseconds(took), call});
     return answers;
   }
+};
+
+// Each save's write as a program saw it through the fault seam: from the step asked just before its last look at its
+// lock (the reservation in place, the rename's) to the flush after the write (of the file, or of its folder after the
+// rename). A try whose look found its lock gone writes nothing and records none.
+class WriteSpans {
+ public:
+  WriteSpans() {
+    outer_ = plat::SetFileFaultHook([this](plat::FileStep step, const std::string& path) {
+      if (step == plat::FileStep::Reserve || step == plat::FileStep::Replace) {
+        looked_ = SteadyNow();
+      } else if (step == plat::FileStep::Flush && looked_) {
+        spans_ += "w " + std::to_string(*looked_) + ' ' + std::to_string(SteadyNow()) + '\n';
+        looked_.reset();
+      } else if (step != plat::FileStep::Write) {
+        looked_.reset();
+      }
+      return outer_ ? outer_(step, path) : 0;
+    });
+  }
+  ~WriteSpans() { plat::SetFileFaultHook(std::move(outer_)); }
+  WriteSpans(const WriteSpans&) = delete;
+  WriteSpans& operator=(const WriteSpans&) = delete;
+  const std::string& text() const { return spans_; }
+  static std::vector<Span> Read(const std::string& text) {
+    std::vector<Span> spans;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+      Span span;
+      if (std::istringstream words(line); line.rfind("w ", 0) == 0 && words.ignore(2) >> span.from >> span.to)
+        spans.push_back(span);
+    }
+    return spans;
+  }
+
+ private:
+  plat::FileFaultHook outer_;
+  std::optional<long long> looked_;
+  std::string spans_;
 };
 
 }  // namespace
@@ -994,27 +1057,44 @@ TEST(AtomicFile, TwoProgramsAddingKeysToOneFileKeepEveryKeyAnsweredWritten) {
         if (!Become(saver.who)) return std::string();
         plat::IniStore::ClearCache();
         std::string written;
+        const WriteSpans writes;
         const std::string section = "W" + std::to_string(id);
         for (int i = 0; i < row.keys; ++i) {
           const auto began = std::chrono::steady_clock::now();
+          const long long from = SteadyNow();
           const bool done = WritePrivateProfileString(section.c_str(), ("k" + std::to_string(i)).c_str(), "1",
                                                       (saver.secondName ? linked : file).c_str());
           const DWORD error = done ? ERROR_SUCCESS : GetLastError();
           const auto took = std::chrono::steady_clock::now() - began;
-          written += Answer::Text({error, std::chrono::duration_cast<std::chrono::milliseconds>(took)});
+          written +=
+              Answer::Text({error, std::chrono::duration_cast<std::chrono::milliseconds>(took), {from, SteadyNow()}});
         }
-        return written;
+        return written + writes.text();
       });
       if (reader) reader->release();
       plat::IniStore::ClearCache();
       // A program that saves within the wait may leave a key unwritten only as a save is promised to be refused
       // whatever the machine's speed: past the whole wait (the other programs' saves held the lock all along, as a
       // loaded machine can make them), or, where a lock folder goes while they save, for its lock file removed at
-      // every try.
+      // every try. What is left open where a lock folder goes: a save whose lock file went between its last look and
+      // its write (a few system calls, and the text's bytes) runs unordered with a program that took the lock anew;
+      // that program's save, made while the other's write goes, may find the file changed (while read, or since) or
+      // lose its key to that write, and nowhere else.
       const bool lockGoes = row.places == Places::RuntimeGoing || row.places == Places::CacheCleaned;
-      const auto promised = [&](const Answer& answer) {
+      std::vector<std::vector<Span>> writes;
+      for (const std::string& answer : answers) writes.push_back(WriteSpans::Read(answer));
+      const auto duringAnothersWrite = [&](std::size_t id, const Answer& answer) {
+        for (std::size_t other = 0; other < writes.size(); ++other)
+          if (other != id && std::any_of(writes[other].begin(), writes[other].end(),
+                                         [&](const Span& write) { return write.overlaps(answer.call); }))
+            return lockGoes;
+        return false;
+      };
+      const auto promised = [&](std::size_t id, const Answer& answer) {
         return (answer.error == ERROR_FILE_BEING_SAVED && answer.took >= kSaveLockWait) ||
-               (answer.error == ERROR_SAVE_LOCK_LOST && lockGoes);
+               (answer.error == ERROR_SAVE_LOCK_LOST && lockGoes) ||
+               ((answer.error == ERROR_FILE_CHANGED || answer.error == ERROR_FILE_CHANGED_SINCE_READ) &&
+                duringAnothersWrite(id, answer));
       };
       for (std::size_t id = 0; id < row.programs.size(); ++id) {
         const std::vector<Answer> written = Answer::Read(answers[id]);
@@ -1025,7 +1105,7 @@ TEST(AtomicFile, TwoProgramsAddingKeysToOneFileKeepEveryKeyAnsweredWritten) {
         for (int i = 0; i < row.keys; ++i) {
           const Answer& answer = written[static_cast<std::size_t>(i)];
           if (answer.error != ERROR_SUCCESS) {
-            if (!row.programs[id].allWritten || promised(answer)) continue;
+            if (!row.programs[id].allWritten || promised(id, answer)) continue;
             wronglyRefused += " k" + std::to_string(i) + ": " + std::to_string(answer.error) + " after " +
                               std::to_string(answer.took.count()) + " ms;";
             continue;
@@ -1033,7 +1113,7 @@ TEST(AtomicFile, TwoProgramsAddingKeysToOneFileKeepEveryKeyAnsweredWritten) {
           char value[8] = "";
           GetPrivateProfileString(section.c_str(), ("k" + std::to_string(i)).c_str(), "", value, sizeof value,
                                   file.c_str());
-          lost += std::string(value) != "1";
+          lost += std::string(value) != "1" && !duringAnothersWrite(id, answer);
         }
         EXPECT_EQ(wronglyRefused, "") << section;
         EXPECT_EQ(lost, 0) << section;
@@ -1361,27 +1441,43 @@ TEST(AtomicFile, OnlyAProgramThatMayWriteTheFileHoldsItsSavesOff) {
 // answered written: a read that failed so is made again under the lock taken anew (a settings write's, a batch's,
 // before any change is made on it); a settings write (a key, a section) takes the lock anew and saves again over the
 // other program's text; a batch and the registry store, whose changes were made on the text they read, are refused
-// (the file changed since it was read) with the other program's text kept; the solver's cache is saved again.
+// (the file changed since it was read) with the other program's text kept; the solver's cache is saved again. Where
+// the other program takes the new lock file at the save's last step before its look at its lock (its rename's, or the
+// reservation of room for a text written in place) and reads the file until the save's next step, the save changes
+// nothing of the file meanwhile (its times neither: the other program's read would fail as the file changed while it
+// was read), written in place or by rename, in each way a file is written in place.
 TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEveryDoor) {
   // At every try: the lock file is replaced before each save's write (the other program saves nothing), or as each
   // read reads the file (which the other program writes meanwhile).
-  enum class Other { DuringTheRead, BeforeTheWrite, AtTheLastLook, OverTheWrite, BeforeEveryWrite, DuringEveryRead };
+  enum class Other {
+    DuringTheRead, BeforeTheWrite, AtTheLastLook, OverTheWrite, BeforeEveryWrite, DuringEveryRead, ReadingAcrossTheLook
+  };
+  // How the save writes: by rename; in place, as a file of two links (on a file system that reserves no room, too), in
+  // a folder where no temporary file can be made, or as a file whose attributes the temporary file cannot be given.
+  enum class Way { Rename, SecondLink, SecondLinkNoRoomReserved, NoTemporary, NoAttributes };
   const std::vector<Door> doors = SaveDoors();
   struct Row {
     const Door* door;
     Other other;
+    Way way;
     DWORD answer;
   };
   std::vector<Row> rows;
   for (const Door& door : doors) {
     const bool merges = std::string(door.name) == "a key written" || std::string(door.name) == "a section written";
     const bool reads = merges || std::string(door.name) == "a batch";  // reads the file under the lock
+    const DWORD madeAgain = merges ? 0u : ERROR_FILE_CHANGED_SINCE_READ;
     for (const Other other : {Other::DuringTheRead, Other::BeforeTheWrite, Other::AtTheLastLook, Other::OverTheWrite})
       if (other != Other::DuringTheRead || reads)
-        rows.push_back({&door, other, merges || other == Other::DuringTheRead ? 0u : ERROR_FILE_CHANGED_SINCE_READ});
+        rows.push_back({&door, other,
+                        other == Other::AtTheLastLook || other == Other::OverTheWrite ? Way::SecondLink : Way::Rename,
+                        other == Other::DuringTheRead ? 0u : madeAgain});
+    for (const Way way : {Way::Rename, Way::SecondLink, Way::SecondLinkNoRoomReserved, Way::NoTemporary,
+                          Way::NoAttributes})
+      rows.push_back({&door, Other::ReadingAcrossTheLook, way, madeAgain});
     // Past its tries a save is refused for its lost lock, whatever failed at the last.
-    rows.push_back({&door, Other::BeforeEveryWrite, ERROR_SAVE_LOCK_LOST});
-    if (reads) rows.push_back({&door, Other::DuringEveryRead, ERROR_SAVE_LOCK_LOST});
+    rows.push_back({&door, Other::BeforeEveryWrite, Way::Rename, ERROR_SAVE_LOCK_LOST});
+    if (reads) rows.push_back({&door, Other::DuringEveryRead, Way::Rename, ERROR_SAVE_LOCK_LOST});
   }
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.door->name) + (row.other == Other::DuringTheRead      ? ", during the read"
@@ -1389,7 +1485,13 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
                                                 : row.other == Other::OverTheWrite     ? ", over the write in place"
                                                 : row.other == Other::AtTheLastLook    ? ", at the last look in place"
                                                 : row.other == Other::BeforeEveryWrite ? ", before every write"
-                                                                                       : ", during every read"));
+                                                : row.other == Other::DuringEveryRead  ? ", during every read"
+                                                                                       : ", read across the look"));
+    SCOPED_TRACE(row.way == Way::Rename                     ? "by rename"
+                 : row.way == Way::SecondLink               ? "in place, a file of two links"
+                 : row.way == Way::SecondLinkNoRoomReserved ? "in place, a file of two links, no room reserved"
+                 : row.way == Way::NoTemporary              ? "in place, no temporary file"
+                                                            : "in place, no attributes given");
     TempDir dir;
     ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
     const std::string file = dir / "s.dao", places = dir / "places", lockFile = places + "/brim-save-locks/saves.lock";
@@ -1398,7 +1500,7 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
     Put(file, row.door->text);
     ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
     const std::string before = ReadAll(file);
-    if (row.other == Other::AtTheLastLook || row.other == Other::OverTheWrite) {
+    if (row.way == Way::SecondLink || row.way == Way::SecondLinkNoRoomReserved) {
       ASSERT_EQ(::link(file.c_str(), (dir / "second.dao").c_str()), 0);  // written in place
     }
     const auto previous = safepath::SetLockPlaces(
@@ -1416,15 +1518,43 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
         case Other::OverTheWrite:
           return path == file &&
                  (stage == 0 ? reserved && step == plat::FileStep::Write : step == plat::FileStep::Flush);
+        case Other::ReadingAcrossTheLook:
+          return path == file && step == (row.way == Way::Rename ? plat::FileStep::Replace : plat::FileStep::Reserve);
         case Other::BeforeEveryWrite:
         case Other::DuringEveryRead: return false;  // at every try, below
       }
       return false;
     };
+    // What the file system answers for the way the save writes.
+    const auto wayFault = [&](plat::FileStep step, const std::string& path) {
+      if (row.way == Way::SecondLinkNoRoomReserved && step == plat::FileStep::Reserve && path == file)
+        return EOPNOTSUPP;
+      if (row.way == Way::NoTemporary && step == plat::FileStep::CreateIn && path == dir.Path().string()) return EACCES;
+      if (row.way == Way::NoAttributes && step == plat::FileStep::Attributes && path == file) return ENOTSUP;
+      return 0;
+    };
     int stage = 0;
     std::string read;
+    struct stat readFrom {};  // the file as the other program's read across the look began
     plat::FileStep lastStep = plat::FileStep::Open;
     plat::FileFaultScope faults([&](plat::FileStep step, const std::string& path) {
+      if (row.other == Other::ReadingAcrossTheLook) {
+        if (stage == 0 && at(step, path, 0)) {
+          Put(places + "/new", "");
+          std::filesystem::rename(places + "/new", lockFile);
+          read = ReadAll(file);
+          EXPECT_EQ(::stat(file.c_str(), &readFrom), 0);
+          stage = 1;
+        } else if (stage == 1) {
+          // The read ends whole where the file is as it began (as every whole-file read checks), and the other
+          // program saves; else it failed, and saves nothing.
+          struct stat now {};
+          const bool whole = ::stat(file.c_str(), &now) == 0 && plat::SameFileState(readFrom, now);
+          if (whole) std::ofstream(file, std::ios::binary | std::ios::trunc) << read + theirs;
+          stage = whole ? 2 : 3;
+        }
+        return wayFault(step, path);
+      }
       reserved = reserved || step == plat::FileStep::Reserve;
       // A read asks at each of its chunks: the other program saves once a read, at its first.
       const bool readBegins = step == plat::FileStep::Read && path == file && std::exchange(lastStep, step) != step;
