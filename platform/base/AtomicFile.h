@@ -112,8 +112,8 @@ enum class MergedWrite { Written, FileChanged, Failed, Unordered, WrittenUnorder
 // for every other failure. `written` gets the status of the file that holds the text. Unordered (nothing written) or
 // WrittenUnordered (`written` set), whatever else came of it, where the lock `read.lock` no longer orders the save
 // (safepath::SaveLock::stillOrders) at the last look before its write (which is then not made; nothing of the file
-// changes before it, in place the room reserved for the text neither) or once the save is done: another program of the user may have saved meanwhile under a lock file of its own, and the caller takes the
-// lock anew and saves again.
+// changes before it, in place the room reserved for the text neither) or once the save is done: another program of the
+// user may have saved meanwhile under a lock file of its own, and the caller takes the lock anew and saves again.
 MergedWrite WriteMergedFile(const std::string& path, std::string_view text, const MergedFile& read,
                             struct stat& written, int& err);
 

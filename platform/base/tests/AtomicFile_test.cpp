@@ -214,10 +214,9 @@ TEST(AtomicFile, EveryFailureReachesTheCaller) {
 }
 
 // Written in place, the only copy is never given up before the new text fits: a full disk (no room can be
-// reserved, no byte written, or only no room reserved) fails with the old text whole, whether the new text is longer or
-// shorter; a file
-// system that reserves no room has the new text's tail appended first, and a failure there cuts it off again; a
-// failed flush is reported, not taken as success.
+// reserved, no byte written, or only no room reserved) fails with the old text whole, whether the new text is longer
+// or shorter; a file system that reserves no room has the new text's tail appended first, and a failure there cuts it
+// off again; a failed flush is reported, not taken as success.
 TEST(AtomicFile, AnInPlaceWriteKeepsTheOldTextUntilTheNewOneFits) {
   TempDir dir;
   const std::string file = dir / "s.dao";
