@@ -175,6 +175,8 @@ CWizardDialogLink* CWizardAPIBase<Table>::MakeDialog(HWND parent, bool modeless)
   CWizardDialogLink* dialog = factory ? factory(m_nKind, parent) : nullptr;
   if (!dialog)
     return nullptr;
+  // A last configuration asked for in an earlier wizard whose click never came is not this wizard's to load.
+  Rec().SettleLastConfiguration(false);
   CWizardDialogSettings settings;
   settings.option1 = m_bOption1;
   settings.option2 = m_bOption2;

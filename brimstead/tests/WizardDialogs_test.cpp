@@ -209,6 +209,19 @@ TEST_F(WizardDialogs, EveryRefusedHostCallLeavesTheRecordAndItsBuffersAsTheyWere
       fs::remove(later);
     }
   }
+  // A load asked of a wizard closed before its click is not the next wizard's to load.
+  CBrimsteadAPI* api = CBrimsteadAPI::Create();
+  api->SetCallback(&callback);
+  ASSERT_TRUE(api->CreateModeless());
+  std::ofstream(later, std::ios::binary) << settings;
+  ASSERT_TRUE(api->LoadSettings(later.string().c_str()));
+  api->Close();
+  ASSERT_TRUE(api->CreateModeless());
+  EXPECT_TRUE(GetAnalysisData()->m_OfferedLastConfiguration.IsEmpty());
+  EXPECT_EQ(std::string(GetAnalysisData()->LastConfigurationToLoad()), "");
+  api->Close();
+  PumpPending();
+  fs::remove(later);
   std::ostringstream text;
   text << std::ifstream(notes, std::ios::binary).rdbuf();
   EXPECT_EQ(text.str(), "no settings file\r\n") << "every byte kept";
