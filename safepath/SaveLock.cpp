@@ -28,13 +28,17 @@ struct Held {
   std::chrono::milliseconds wait{5000};
   LockPlaces places;
   // The files this process's locks are on, and the thread that took each: one description's lock holds off every
-  // other, this process's own too.
+  // other, this process's own too. Each record has a number of its own: two threads can hold one file's lock at once
+  // (each under another user's read lock, with the user's own lock in places the other did not see, or on a lock file
+  // that went), and each lock forgets only its own record.
   struct Lock {
     dev_t dev;
     ino_t ino;
     std::thread::id thread;
+    std::uint64_t number;
   };
   std::vector<Lock> locked;
+  std::uint64_t lastNumber = 0;
 };
 
 Held& TheHeld() {
@@ -67,18 +71,20 @@ bool LockedHere(const struct stat& st) {
   });
 }
 
-void Record(const struct stat& st) {
+// Records a lock this thread took on the file `st` describes; answers the record's number.
+std::uint64_t Record(const struct stat& st) {
   Held& h = TheHeld();
   std::lock_guard lock(h.mutex);
-  h.locked.push_back({st.st_dev, st.st_ino, std::this_thread::get_id()});
+  h.locked.push_back({st.st_dev, st.st_ino, std::this_thread::get_id(), ++h.lastNumber});
+  return h.lastNumber;
 }
 
-// Forgotten before the lock goes: one file has one lock of a save at a time in a process, so its record is this lock's.
-void Forget(dev_t dev, ino_t ino) noexcept {
+// Forgotten before the lock goes (by whichever thread lets it go).
+void Forget(std::uint64_t number) noexcept {
   Held& h = TheHeld();
   std::lock_guard lock(h.mutex);
   const auto it = std::find_if(h.locked.begin(), h.locked.end(),
-                               [&](const Held::Lock& l) { return l.dev == dev && l.ino == ino; });
+                               [&](const Held::Lock& l) { return l.number == number; });
   if (it != h.locked.end()) h.locked.erase(it);
 }
 
@@ -298,7 +304,7 @@ SaveLock& SaveLock::operator=(SaveLock&& other) noexcept {
 
 void SaveLock::Give(Lock& lock) noexcept {
   if (lock.fd < 0) return;
-  if (lock.recorded) Forget(lock.dev, lock.ino);
+  if (lock.record) Forget(lock.record);
   ::close(lock.fd);  // the lock goes with the last descriptor of its open file
   lock = Lock{};
 }
@@ -388,7 +394,7 @@ int SaveLock::take(const HeldPath& held, std::chrono::milliseconds wait) {
       // link). Any other failure (no descriptor left, no memory) refuses the save rather than let it go on unordered.
       return e == EACCES || e == EPERM || e == EROFS || e == ETXTBSY || e == ELOOP ? 0 : e == EBUSY ? EWOULDBLOCK : e;
     }
-    file_ = {fd, st.st_dev, st.st_ino, false, {}};
+    file_ = {fd, st.st_dev, st.st_ino, 0, {}};
     if (const int e = lockFile(st, end)) {
       release();
       return e;
@@ -397,12 +403,11 @@ int SaveLock::take(const HeldPath& held, std::chrono::milliseconds wait) {
     // Held where the name still holds what was locked; else the lock goes to what it holds now.
     if (Look(held, now) == Under::File && now.st_dev == st.st_dev && now.st_ino == st.st_ino) {
       try {
-        Record(st);
+        file_.record = Record(st);
       } catch (...) {
         release();
         throw;
       }
-      file_.recorded = true;
       return 0;
     }
     release();

@@ -80,6 +80,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -122,7 +123,7 @@ class SaveLock {
     int fd = -1;
     dev_t dev = 0;
     ino_t ino = 0;
-    bool recorded = false;  // in the process's record of what its threads hold
+    std::uint64_t record = 0;  // its number in the process's record of what its threads hold (0: none)
     std::string path;       // a lock file's path in its place (the user's own lock)
   };
   static void Give(Lock& lock) noexcept;

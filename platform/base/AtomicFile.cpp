@@ -626,9 +626,12 @@ bool AtomicFile::writeInPlace(std::string_view text, int& err) {
   int e = merged_ && !lockOrders() ? EBUSY : 0;
   if (!e && grows) e = Reserve(fd, text, oldSize, target_, reserveFault);
   if (!e) e = WriteAll(fd, text, target_);
-  if (!e && newSize < oldSize && ::ftruncate(fd, newSize) != 0) e = errno;
-  // The status of the text as written, at once: a write of another program's after it must not pass for this one.
+  // The status of the text as written, at once: a write of another program's after it must not pass for this one. The
+  // file is left exactly the text's length, also where another writer lengthened it since the open: the tail of their
+  // text would stay behind this one's end, a line cut where it stood.
   if (!e && ::fstat(fd, &committed_) != 0) e = errno;
+  if (!e && committed_.st_size > newSize && (::ftruncate(fd, newSize) != 0 || ::fstat(fd, &committed_) != 0))
+    e = errno;
   if (!e) e = FileFault(FileStep::Flush, target_);
   if (!e && ::fsync(fd) != 0) e = errno;
   // Done only where the name still holds the file written: another program's save by rename may have given the name

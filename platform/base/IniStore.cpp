@@ -214,11 +214,14 @@ Batch* OpenBatch(Cache& cache, const std::string& path) {
 // Writes the file through under the save lock `lock`, only over the file its text was merged with
 // (ERROR_FILE_CHANGED_SINCE_READ where the name holds another by now); the cache keeps the text as the file written.
 // Where the lock no longer ordered the save, ERROR_SAVE_LOCK_LOST: the caller saves again under the lock taken anew,
-// and `doc` is the file as this save left it (the text written, where it was). A text larger than a read takes is
+// and `doc` is the file as this save left it (the text written, where it was: `landed` then tells, and the caller
+// looks under the lock taken anew whether the text stands before it answers). A text larger than a read takes is
 // refused whole before anything is written (ERROR_FILE_TOO_LARGE), so that no save leaves a file its own reader
 // refuses: a file read whole within the limit may pass it with the keys merged in, or with its LF line ends written as
 // CR LF.
-bool WriteThrough(Cache& cache, const std::string& path, Cached& doc, const safepath::SaveLock& lock) {
+bool WriteThrough(Cache& cache, const std::string& path, Cached& doc, const safepath::SaveLock& lock,
+                  bool& landed) {
+  landed = false;
   std::string text = doc.ini.Serialize();
   if (text.size() > IniStore::kMaxFileBytes) {
     SetLastError(ERROR_FILE_TOO_LARGE);
@@ -235,6 +238,7 @@ bool WriteThrough(Cache& cache, const std::string& path, Cached& doc, const safe
     case MergedWrite::WrittenUnordered:
       Remember(doc, written);
       doc.text = std::move(text);
+      landed = true;
       SetLastError(ERROR_SAVE_LOCK_LOST);
       return false;
   }
@@ -290,7 +294,10 @@ bool IniStore::Edit(const char* path, const std::function<bool(IniFile&)>& edit)
     }
   }
   // A first save that finds the file another save made meanwhile reads that file, under its lock, and saves again; so
-  // does a save whose lock no longer ordered it, under the lock taken anew.
+  // does a save whose lock no longer ordered it, under the lock taken anew. A save whose last write landed so is
+  // followed by one more read, which only looks: the edit found made answers written; else nothing more is written,
+  // and the refusal leaves the file without it.
+  bool landed = false;
   for (int save = 0;; ++save) {
     Claim claim;  // held until the write below is done
     if (!ClaimFile(abs, claim)) return false;
@@ -315,11 +322,15 @@ bool IniStore::Edit(const char* path, const std::function<bool(IniFile&)>& edit)
       if (doc.exists) cache.files[abs] = std::move(doc);
       return true;
     }
+    if (save >= kMostTries) {
+      SetLastError(ERROR_SAVE_LOCK_LOST);
+      return false;
+    }
     const bool first = !doc.exists;
-    if (WriteThrough(cache, abs, doc, claim.lock)) return true;
+    if (WriteThrough(cache, abs, doc, claim.lock, landed)) return true;
     const DWORD error = GetLastError();
     if ((error != ERROR_SAVE_LOCK_LOST && (!first || error != ERROR_FILE_CHANGED_SINCE_READ)) ||
-        save + 1 >= kMostTries)
+        (save + 1 >= kMostTries && !landed))
       return false;
   }
 }
@@ -389,9 +400,12 @@ bool IniStore::EndBatch(const std::string& key, BatchEnd how) {
   }
   // A save whose lock no longer ordered it is made again under the lock taken anew (without this process's locks
   // held): its edits, made on the text read, are written only over the file as the save left it, and where another
-  // program saved over that meanwhile the batch fails (ERROR_FILE_CHANGED_SINCE_READ).
-  for (int save = 1; !WriteThrough(cache, key, ended.doc, ended.lock); ++save) {
-    if (GetLastError() != ERROR_SAVE_LOCK_LOST || save >= kMostTries) return false;
+  // program saved over that meanwhile the batch fails (ERROR_FILE_CHANGED_SINCE_READ). A text that landed so stands
+  // where the name still holds the file as that write left it, under the lock taken anew: no program saved after it,
+  // and every one that comes reads it. It is not written again, also after the last try.
+  bool landed = false;
+  for (int save = 1; !WriteThrough(cache, key, ended.doc, ended.lock, landed); ++save) {
+    if (GetLastError() != ERROR_SAVE_LOCK_LOST || (save >= kMostTries && !landed)) return false;
     ended.lock.release();
     lock.unlock();
     Claim claim;
@@ -399,6 +413,15 @@ bool IniStore::EndBatch(const std::string& key, BatchEnd how) {
     lock.lock();
     if (!claimed) return false;
     ended.lock = std::move(claim.lock);
+    if (landed && !claim.walked && claim.held.exists() && Same(ended.doc, claim.held.file()) &&
+        ended.lock.covers(&claim.held.file())) {
+      cache.files[key] = std::move(ended.doc);
+      return true;
+    }
+    if (save >= kMostTries) {
+      SetLastError(ERROR_SAVE_LOCK_LOST);
+      return false;
+    }
   }
   return true;
 }

@@ -321,6 +321,11 @@ struct State {
   std::string storedText;  // its bytes: a file whose status alone changed since is still that file with them
   // The store file's save lock, where the change running took it before the mutex (Changing), else null.
   const safepath::SaveLock* saving = nullptr;
+  // Set by Changing for a run after one whose text landed while its lock no longer ordered the save: that text stands
+  // where the file is still as it left it, and is not written again. `looking`: the run comes past the most runs only
+  // to look, and writes nothing.
+  bool landed = false;
+  bool looking = false;
 };
 
 State& TheState() {
@@ -754,10 +759,12 @@ bool Parse(Tree& tree, std::string_view text) {
 }
 
 // What Persist answers where another program's save holds the store file's lock, or where the lock no longer ordered
-// its save (kSaveLockLost: another program of the user may have saved meanwhile): the change is taken back, and
-// Changing waits for the lock outside the state's mutex and makes it again. Never a call's answer.
+// its save (kSaveLockLost: another program of the user may have saved meanwhile; kSaveLockLostLanded: so, after the
+// text was written): the change is taken back, and Changing waits for the lock outside the state's mutex and makes it
+// again. Never a call's answer.
 constexpr LONG kSaveLockBusy = -1;
 constexpr LONG kSaveLockLost = -2;
+constexpr LONG kSaveLockLostLanded = -3;
 
 // Writes the tree through to the store file when there is one, without `skip` (a deletion to be made once it is
 // written); a text larger than the store loads is not written (the next load would refuse the file, and every key
@@ -784,6 +791,10 @@ LONG Persist(State& s, const Key* skip = nullptr) {
         if (e) return static_cast<LONG>(SaveLockError(e));
       }
     }
+    // A text that landed under a lost lock stands where the file is still as it left it: no program saved after it,
+    // and under the lock now held every one that comes reads it.
+    if (s.landed && held.exists() && text == s.storedText && s.stored.sameAs(&held.file())) return ERROR_SUCCESS;
+    if (s.looking) return kSaveLockLost;
     int err = 0;
     struct stat written {};
     MergedFile stored = s.stored;
@@ -795,7 +806,7 @@ LONG Persist(State& s, const Key* skip = nullptr) {
       case MergedWrite::WrittenUnordered:
         s.stored = MergedFile::Of(written);
         s.storedText = std::move(text);
-        if (made == MergedWrite::WrittenUnordered) return kSaveLockLost;
+        if (made == MergedWrite::WrittenUnordered) return kSaveLockLostLanded;
         break;
       case MergedWrite::FileChanged: return static_cast<LONG>(ERROR_FILE_CHANGED_SINCE_READ);
       case MergedWrite::Failed: return static_cast<LONG>(ErrnoToError(err));
@@ -863,27 +874,36 @@ constexpr int kMostRuns = 4;
 // held, so that reads and changes of the store by other threads go on meanwhile; the change then runs again, from
 // the start, under that lock; so too where the lock no longer ordered its save. ERROR_FILE_BEING_SAVED where it is
 // held past the wait, ERROR_NO_SAVE_LOCK where none can be had, ERROR_SAVE_LOCK_LOST where it no longer ordered any
-// of the runs.
+// of the runs. A run whose text landed under a lost lock is followed by one more, also past the most runs: where
+// the text stands, the change is made, without a write; else the last run writes nothing and the file is left
+// without the change.
 template <class Call>
 LSTATUS Changing(Call&& call) {
   State& s = TheState();
   safepath::SaveLock saving;
+  bool landed = false;
   for (int run = 0;; ++run) {
     std::optional<std::string> file;
     const LSTATUS r = Guarded([&]() -> LSTATUS {
       std::lock_guard lock(s.mutex);
       struct Unset {
         State& s;
-        ~Unset() { s.saving = nullptr; }
+        ~Unset() {
+          s.saving = nullptr;
+          s.landed = s.looking = false;
+        }
       } unset{s};
       s.saving = run > 0 ? &saving : nullptr;
+      s.landed = landed;
+      s.looking = run >= kMostRuns;
       const LSTATUS made = call(s);
-      if ((made == kSaveLockBusy || made == kSaveLockLost) && s.file) file = *s.file;
+      if ((made == kSaveLockBusy || made == kSaveLockLost || made == kSaveLockLostLanded) && s.file) file = *s.file;
       return made;
     });
-    if (r != kSaveLockBusy && r != kSaveLockLost) return r;
-    if (!file || run + 1 >= kMostRuns)
-      return static_cast<LSTATUS>(r == kSaveLockLost ? ERROR_SAVE_LOCK_LOST : ERROR_FILE_BEING_SAVED);
+    if (r != kSaveLockBusy && r != kSaveLockLost && r != kSaveLockLostLanded) return r;
+    landed = r == kSaveLockLostLanded;
+    if (!file || (run + 1 >= kMostRuns && !landed))
+      return static_cast<LSTATUS>(r == kSaveLockBusy ? ERROR_FILE_BEING_SAVED : ERROR_SAVE_LOCK_LOST);
     const LSTATUS waited = Guarded([&]() -> LSTATUS {
       safepath::HeldPath held;
       const int e = held.walkToFile(*file) == 0 ? saving.take(held) : 0;

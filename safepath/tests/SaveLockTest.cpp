@@ -423,6 +423,104 @@ TEST(SaveLock, APlaceThatCannotTakeTheLockIsPassedOverInTheSameOrderByEveryProgr
   }
 }
 
+// A place the take makes (a cache folder, missing) that goes again before the take walks into it (the user's cache
+// cleaning at that moment) is made and walked again: the lock is taken there, and a program that sees that place alone
+// waits for it, whether it is the user's only place or the first of two. Only a place removed at every walk into it is
+// passed over, and the take ends: held in the next place, or refused where there is none.
+TEST(SaveLock, APlaceTheTakeMadeAndThatWentBeforeItsWalkIsWalkedAgain) {
+  const struct {
+    const char* name;
+    bool secondPlace;
+    int removals;  // how many times the place is removed just after the take made it
+  } rows[] = {
+      {"the only place, removed once", false, 1},
+      {"the only place, removed three times", false, 3},
+      {"the first of two places, removed once", true, 1},
+      {"the only place, removed at every walk", false, 1000},
+      {"the first of two places, removed at every walk", true, 1000},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Folder dir;
+    ASSERT_EQ(::chmod(dir.path.c_str(), 0755), 0);
+    const fs::path file = dir.path / "s.ini", home = dir.path / "home", cache = home / ".cache",
+                   second = dir.path / "second";
+    std::ofstream(file) << "[S]\n";
+    ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+    ASSERT_EQ(::mkdir(home.c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(second.c_str(), 0700), 0);
+    std::vector<safepath::LockPlace> places{{cache.string(), true}};
+    if (row.secondPlace) places.push_back({second.string(), true});
+    const auto previousPlaces = safepath::SetLockPlaces([&](uid_t) { return places; });
+    // The walk judges the home as an entry on its way into the cache folder: where that folder is there by then, the
+    // take has just made it, and it goes.
+    struct stat homeStatus {};
+    ASSERT_EQ(::stat(home.c_str(), &homeStatus), 0);
+    int removed = 0;
+    const std::thread::id taker = std::this_thread::get_id();
+    const auto previousCheck = safepath::SetOwnerCheck([&](const struct stat& entry) {
+      if (std::this_thread::get_id() == taker && entry.st_ino == homeStatus.st_ino &&
+          entry.st_dev == homeStatus.st_dev && removed < row.removals && ::rmdir(cache.c_str()) == 0)
+        ++removed;
+      return entry.st_uid;
+    });
+    other_locks::Holder reader(dir.path, "s.ini", other_locks::Kind::Read);
+    ASSERT_TRUE(reader.holding());
+    safepath::HeldPath held;
+    ASSERT_EQ(held.walkToFile(file.string()), 0);
+    safepath::SaveLock lock;
+    const int taken = lock.take(held, std::chrono::milliseconds(0));
+    safepath::SetOwnerCheck(previousCheck);
+    const bool everyWalk = row.removals > removed;
+    EXPECT_GE(removed, 1);
+    EXPECT_EQ(taken, everyWalk && !row.secondPlace ? ENOLCK : 0);
+    EXPECT_EQ(fs::exists(cache / "brim-save-locks/saves.lock"), !everyWalk);
+    // A program that sees one place alone waits where the take holds it there.
+    for (const auto& [alone, heldThere] : {std::pair{cache, !everyWalk}, std::pair{second, row.secondPlace}}) {
+      if (alone == second && !row.secondPlace) continue;
+      places = {{alone.string(), true}};
+      int other = -1;
+      std::thread([&] { other = safepath::SaveLock().take(held, std::chrono::milliseconds(0)); }).join();
+      EXPECT_EQ(other, heldThere ? EWOULDBLOCK : 0) << alone;
+    }
+    lock.release();
+    safepath::SetLockPlaces(previousPlaces);
+  }
+}
+
+// A thread that holds a file's lock takes it again at once (a save of the file by another of its names inside a batch),
+// also after another thread of the process held and let go a lock of the same file that the first did not hold off
+// (under a reader's lock, with the user's own lock in a place the first did not see): each lock forgets only itself.
+TEST(SaveLock, AThreadKnowsItsOwnLockWhateverAnotherThreadLetGo) {
+  Folder dir;
+  ASSERT_EQ(::chmod(dir.path.c_str(), 0755), 0);
+  const fs::path file = dir.path / "s.ini", first = dir.path / "first", second = dir.path / "second";
+  std::ofstream(file) << "[S]\n";
+  ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+  fs::path place = first;
+  const auto previous =
+      safepath::SetLockPlaces([&](uid_t) { return std::vector<safepath::LockPlace>{{place.string(), true}}; });
+  other_locks::Holder reader(dir.path, "s.ini", other_locks::Kind::Read);
+  ASSERT_TRUE(reader.holding());
+  safepath::HeldPath held;
+  ASSERT_EQ(held.walkToFile(file.string()), 0);
+  safepath::SaveLock outer;
+  ASSERT_EQ(outer.take(held, std::chrono::milliseconds(0)), 0);
+  place = second;
+  int other = -1;
+  std::thread([&] { other = safepath::SaveLock().take(held, std::chrono::milliseconds(0)); }).join();
+  EXPECT_EQ(other, 0);
+  place = first;
+  safepath::SaveLock inner;
+  EXPECT_EQ(inner.take(held, std::chrono::milliseconds(0)), 0);
+  // Another thread is still held off by the outer lock.
+  std::thread([&] { other = safepath::SaveLock().take(held, std::chrono::milliseconds(0)); }).join();
+  EXPECT_EQ(other, EWOULDBLOCK);
+  inner.release();
+  outer.release();
+  safepath::SetLockPlaces(previous);
+}
+
 // A lock taken through descriptor 0 (a program started without standard input) is given up at its release as any
 // other: the file's write lock, and the file's read lock beside the user's own under another user's read lock.
 TEST(SaveLock, ALockOnDescriptorZeroIsGivenUpAtItsRelease) {

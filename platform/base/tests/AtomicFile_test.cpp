@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
@@ -26,6 +28,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -406,18 +409,43 @@ TEST(AtomicFile, ANameOfTheLongestLengthSavesFreshAndReplaced) {
 }
 
 // A file written in place ends with the new text even when another writer lengthened it while the text was being
-// written (a long print): no tail of the other text stays behind it.
+// written (a long print), before the write opened the file or after, whether the new text is longer than the file was
+// at that open or shorter: no tail of the other text stays behind it.
 TEST(AtomicFile, AFileWrittenInPlaceEndsWithTheNewTextWhenItGrewMeanwhile) {
-  TempDir dir;
-  const std::string file = dir / "Budget.pdf", link = dir / "second.pdf";
-  Put(file, "old");
-  ASSERT_EQ(::link(file.c_str(), link.c_str()), 0);
-  plat::AtomicFile printed;
-  ASSERT_TRUE(printed.open(file)) << printed.error();
-  ASSERT_TRUE(printed.write("new text"));
-  Put(link, "another writer's longer text");
-  ASSERT_TRUE(printed.commit()) << printed.error();
-  EXPECT_EQ(ReadAll(file), "new text");
+  const std::string longer = "another writer's longer text";
+  const struct {
+    const char* name;
+    std::optional<plat::FileStep> grownAt;  // none: before the commit opens the file
+    std::string text;
+  } rows[] = {
+      {"before the open, a longer text", std::nullopt, "new, longer text"},
+      {"before the open, a shorter text", std::nullopt, "new"},
+      {"after the open, as room is reserved for a longer text", plat::FileStep::Reserve, "new, longer text"},
+      {"after the open, as a longer text is written", plat::FileStep::Write, "new, longer text"},
+      {"after the open, as a shorter text is written", plat::FileStep::Write, "new"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    const std::string file = dir / "Budget.pdf", link = dir / "second.pdf";
+    Put(file, "old text");
+    ASSERT_EQ(::link(file.c_str(), link.c_str()), 0);
+    plat::AtomicFile printed;
+    ASSERT_TRUE(printed.open(file)) << printed.error();
+    ASSERT_TRUE(printed.write(row.text));
+    if (!row.grownAt) Put(link, longer);
+    bool grown = !row.grownAt;
+    plat::FileFaultScope faults([&](plat::FileStep step, const std::string& path) {
+      if (!grown && step == *row.grownAt && path == file) {
+        grown = true;
+        std::ofstream(link, std::ios::app) << " and more of it";
+      }
+      return 0;
+    });
+    ASSERT_TRUE(printed.commit()) << printed.error();
+    EXPECT_TRUE(grown);
+    EXPECT_EQ(ReadAll(file), row.text);
+  }
 }
 
 // In a folder every user may write, sticky (as /tmp) or not, what another user put there is neither followed nor
@@ -784,32 +812,88 @@ struct WalkableScope {
   mode_t mode;
 };
 
-// A program of the user's own that removes the folder `folder` with all it holds, again and again, `pause` apart, and
-// makes it anew after each where `remade` (a runtime folder gone at the user's last logout and made at the next login;
-// a cache folder cleaned, which a save makes again), for as long as the object lives.
+// A program of the user's own that removes the folder `folder` with all it holds, again and again, and makes it anew
+// after each where `remade` (a runtime folder gone at the user's last logout and made at the next login; a cache folder
+// cleaned, which a save makes again), for as long as the object lives. Its removals come by the clock, `pause` apart,
+// or are paced by the saves of `savers` programs: the next removal only once each of them answered a save it began
+// after the last removal (saved()), so that no save meets more than one removal, whatever the machine's speed.
 class Remover {
  public:
-  Remover(const std::filesystem::path& folder, bool remade, std::chrono::microseconds pause) : pid_(::fork()) {
-    if (pid_ != 0) return;
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    const struct timespec wait {0, static_cast<long>(std::chrono::nanoseconds(pause).count())};
-    for (;;) {
-      std::error_code ec;
-      std::filesystem::remove_all(folder, ec);
-      if (remade) ::mkdir(folder.c_str(), 0700);
-      ::nanosleep(&wait, nullptr);
-    }
-  }
+  Remover(const std::filesystem::path& folder, bool remade, std::chrono::microseconds pause)
+      : Remover(folder, remade, pause, 0) {}
+  Remover(const std::filesystem::path& folder, bool remade, int savers)
+      : Remover(folder, remade, std::chrono::microseconds(0), savers) {}
   ~Remover() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (reports_[1] >= 0) ::close(reports_[1]);
+    if (map_ != MAP_FAILED) ::munmap(map_, sizeof(Shared));
   }
   Remover(const Remover&) = delete;
   Remover& operator=(const Remover&) = delete;
 
+  bool started() const { return pid_ > 0; }
+  // The removals made so far; a saver reads it as it begins a save, and reports it with the save's answer.
+  int removals() const { return shared().removals.load(); }
+  // Saver `id`'s report (from a process of its own) that a save it began after `removals` removals was answered.
+  void saved(int id, int removals) const {
+    const int report[2] = {id, removals};
+    while (::write(reports_[1], report, sizeof report) < 0 && errno == EINTR) {
+    }
+  }
+
  private:
-  pid_t pid_;
+  struct Shared {
+    std::atomic<int> removals{0};
+  };
+
+  Remover(const std::filesystem::path& folder, bool remade, std::chrono::microseconds pause, int savers)
+      : map_(::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0)) {
+    if (map_ == MAP_FAILED || ::pipe2(reports_, O_CLOEXEC) != 0) return;
+    new (map_) Shared;
+    pid_ = ::fork();
+    if (pid_ != 0) {
+      ::close(reports_[0]);
+      return;
+    }
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    ::close(reports_[1]);
+    const auto remove = [&] {
+      std::error_code ec;
+      std::filesystem::remove_all(folder, ec);
+      if (remade) ::mkdir(folder.c_str(), 0700);
+      ++shared().removals;
+    };
+    if (savers == 0) {
+      const struct timespec wait {0, static_cast<long>(std::chrono::nanoseconds(pause).count())};
+      for (;;) {
+        remove();
+        ::nanosleep(&wait, nullptr);
+      }
+    }
+    std::vector<bool> answered(static_cast<std::size_t>(savers));
+    int waiting = savers;
+    for (int report[2];;) {
+      const ssize_t got = ::read(reports_[0], report, sizeof report);
+      if (got < 0 && errno == EINTR) continue;
+      if (got != sizeof report) break;
+      if (report[1] != removals() || answered.at(static_cast<std::size_t>(report[0]))) continue;
+      answered[static_cast<std::size_t>(report[0])] = true;
+      if (--waiting > 0) continue;
+      remove();
+      answered.assign(answered.size(), false);
+      waiting = savers;
+    }
+    ::_exit(0);
+  }
+
+  Shared& shared() const { return *static_cast<Shared*>(map_); }
+
+  void* map_;
+  int reports_[2] = {-1, -1};
+  pid_t pid_ = -1;
 };
 
 // How long a save waits for the lock another program's save holds before it is refused.
@@ -942,6 +1026,7 @@ TEST(AtomicFile, TwoProgramsAddingKeysToOneFileKeepEveryKeyAnsweredWritten) {
     // another folder of the user's again and again, then a folder of the user's own.
     bool openHome = false;
     Places places = Places::Users;
+    bool pacedBySaves = false;  // the folder goes after each program's every save (else by the clock)
   };
   std::vector<Row> rows;
   for (const auto& [name, reader] : std::initializer_list<std::pair<const char*, std::optional<Kind>>>{
@@ -965,13 +1050,15 @@ TEST(AtomicFile, TwoProgramsAddingKeysToOneFileKeepEveryKeyAnsweredWritten) {
   rows.push_back({"two programs through the file's two names, a reader's lock, the cache folder in an open home",
                   Kind::Read, other_locks::Follow::Name, false, {user, program(Saver::User, {}, true)}, false, false,
                   150, 1, true});
-  for (const auto& [name, places] : std::initializer_list<std::pair<const char*, Places>>{
-           {"each program's runtime folder its own", Places::RuntimeOfItsOwn},
-           {"the runtime folder removed and made again while they save", Places::RuntimeGoing},
-           {"the cache folder removed again and again while they save", Places::CacheCleaned}})
+  for (const auto& [name, places, pacedBySaves] : std::initializer_list<std::tuple<const char*, Places, bool>>{
+           {"each program's runtime folder its own", Places::RuntimeOfItsOwn, false},
+           {"the runtime folder removed and made again by the clock while they save", Places::RuntimeGoing, false},
+           {"the runtime folder removed and made again after every save of each", Places::RuntimeGoing, true},
+           {"the cache folder removed again and again by the clock while they save", Places::CacheCleaned, false},
+           {"the cache folder removed after every save of each", Places::CacheCleaned, true}})
     rows.push_back({std::string("two programs through the file's two names, a reader's lock, ") + name, Kind::Read,
                     other_locks::Follow::Name, false, {user, program(Saver::User, {}, true)}, false, false, 150, 1,
-                    false, places});
+                    false, places, pacedBySaves});
   if (another_user::AsRoot()) {
     rows.push_back({"its owner and a member of its group", std::nullopt, other_locks::Follow::Name, false,
                     {program(Saver::Owner), program(Saver::Member)}, true, false, 100, 3});
@@ -1024,7 +1111,13 @@ TEST(AtomicFile, TwoProgramsAddingKeysToOneFileKeepEveryKeyAnsweredWritten) {
       std::optional<Remover> remover;
       if (row.places == Places::RuntimeGoing || row.places == Places::CacheCleaned) {
         const bool runtimeGoes = row.places == Places::RuntimeGoing;
-        remover.emplace(runtimeGoes ? runtime : cache, runtimeGoes, std::chrono::milliseconds(runtimeGoes ? 15 : 10));
+        const std::string going = runtimeGoes ? runtime : cache;
+        if (row.pacedBySaves) {
+          remover.emplace(going, runtimeGoes, static_cast<int>(row.programs.size()));
+        } else {
+          remover.emplace(going, runtimeGoes, std::chrono::milliseconds(runtimeGoes ? 15 : 10));
+        }
+        ASSERT_TRUE(remover->started());
       }
       std::optional<other_locks::Holder> reader;
       if (row.reader) {
@@ -1061,9 +1154,11 @@ TEST(AtomicFile, TwoProgramsAddingKeysToOneFileKeepEveryKeyAnsweredWritten) {
         for (int i = 0; i < row.keys; ++i) {
           const auto began = std::chrono::steady_clock::now();
           const long long from = SteadyNow();
+          const int removals = remover ? remover->removals() : 0;
           const bool done = WritePrivateProfileString(section.c_str(), ("k" + std::to_string(i)).c_str(), "1",
                                                       (saver.secondName ? linked : file).c_str());
           const DWORD error = done ? ERROR_SUCCESS : GetLastError();
+          if (remover) remover->saved(id, removals);
           const auto took = std::chrono::steady_clock::now() - began;
           written +=
               Answer::Text({error, std::chrono::duration_cast<std::chrono::milliseconds>(took), {from, SteadyNow()}});
@@ -1074,11 +1169,13 @@ TEST(AtomicFile, TwoProgramsAddingKeysToOneFileKeepEveryKeyAnsweredWritten) {
       plat::IniStore::ClearCache();
       // A program that saves within the wait may leave a key unwritten only as a save is promised to be refused
       // whatever the machine's speed: past the whole wait (the other programs' saves held the lock all along, as a
-      // loaded machine can make them), or, where a lock folder goes while they save, for its lock file removed at
-      // every try. What is left open where a lock folder goes: a save whose lock file went between its last look and
-      // its write (a few system calls, and the text's bytes) runs unordered with a program that took the lock anew;
-      // that program's save, made while the other's write goes, may find the file changed (while read, or since) or
-      // lose its key to that write, and nowhere else.
+      // loaded machine can make them), or, where a lock folder goes by the clock while they save, for its lock file
+      // removed at every try; paced by the saves, no save meets more than one removal, and every one goes through
+      // it. What is left open where a lock folder goes: a save whose lock file went between its last look and its
+      // write (a few system calls, and the text's bytes) runs unordered with a program that took the lock anew; that
+      // program's save, made while the other's write goes, may find the file changed (while read, or since) or lose
+      // its key to that write, and nowhere else. A refused save leaves its key out of the file, but where the clock's
+      // removals met each of its tries and the look that follows a write of its own that landed meanwhile.
       const bool lockGoes = row.places == Places::RuntimeGoing || row.places == Places::CacheCleaned;
       std::vector<std::vector<Span>> writes;
       for (const std::string& answer : answers) writes.push_back(WriteSpans::Read(answer));
@@ -1089,9 +1186,14 @@ TEST(AtomicFile, TwoProgramsAddingKeysToOneFileKeepEveryKeyAnsweredWritten) {
             return lockGoes;
         return false;
       };
+      const auto wroteDuring = [&](std::size_t id, const Answer& answer) {
+        return std::any_of(writes[id].begin(), writes[id].end(), [&](const Span& write) {
+          return write.from >= answer.call.from && write.to <= answer.call.to;
+        });
+      };
       const auto promised = [&](std::size_t id, const Answer& answer) {
         return (answer.error == ERROR_FILE_BEING_SAVED && answer.took >= kSaveLockWait) ||
-               (answer.error == ERROR_SAVE_LOCK_LOST && lockGoes) ||
+               (answer.error == ERROR_SAVE_LOCK_LOST && lockGoes && !row.pacedBySaves) ||
                ((answer.error == ERROR_FILE_CHANGED || answer.error == ERROR_FILE_CHANGED_SINCE_READ) &&
                 duringAnothersWrite(id, answer));
       };
@@ -1100,21 +1202,25 @@ TEST(AtomicFile, TwoProgramsAddingKeysToOneFileKeepEveryKeyAnsweredWritten) {
         ASSERT_EQ(written.size(), static_cast<std::size_t>(row.keys)) << id;
         const std::string section = "W" + std::to_string(id);
         int lost = 0;
-        std::string wronglyRefused;
+        std::string wronglyRefused, refusedButWritten;
         for (int i = 0; i < row.keys; ++i) {
           const Answer& answer = written[static_cast<std::size_t>(i)];
+          const std::string key = "k" + std::to_string(i);
+          char value[8] = "";
+          GetPrivateProfileString(section.c_str(), key.c_str(), "", value, sizeof value, file.c_str());
+          const bool inFile = std::string(value) == "1";
           if (answer.error != ERROR_SUCCESS) {
+            if (inFile && !(lockGoes && !row.pacedBySaves && wroteDuring(id, answer)))
+              refusedButWritten += " " + key + ": " + std::to_string(answer.error) + ";";
             if (!row.programs[id].allWritten || promised(id, answer)) continue;
-            wronglyRefused += " k" + std::to_string(i) + ": " + std::to_string(answer.error) + " after " +
+            wronglyRefused += " " + key + ": " + std::to_string(answer.error) + " after " +
                               std::to_string(answer.took.count()) + " ms;";
             continue;
           }
-          char value[8] = "";
-          GetPrivateProfileString(section.c_str(), ("k" + std::to_string(i)).c_str(), "", value, sizeof value,
-                                  file.c_str());
-          lost += std::string(value) != "1" && !duringAnothersWrite(id, answer);
+          lost += !inFile && !duringAnothersWrite(id, answer);
         }
         EXPECT_EQ(wronglyRefused, "") << section;
+        EXPECT_EQ(refusedButWritten, "") << section;
         EXPECT_EQ(lost, 0) << section;
       }
       mover.reset();
@@ -1444,12 +1550,16 @@ TEST(AtomicFile, OnlyAProgramThatMayWriteTheFileHoldsItsSavesOff) {
 // the other program takes the new lock file at the save's last step before its look at its lock (its rename's, or the
 // reservation of room for a text written in place) and reads the file until the save's next step, the save changes
 // nothing of the file meanwhile (its times neither: the other program's read would fail as the file changed while it
-// was read), written in place or by rename, in each way a file is written in place.
+// was read), written in place or by rename, in each way a file is written in place. Where the lock file is replaced
+// just after a save's write, and no program saves over it, the text stands: every door answers it written, also at its
+// last try, and a save refused for its lost lock leaves the file without its change.
 TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEveryDoor) {
   // At every try: the lock file is replaced before each save's write (the other program saves nothing), or as each
-  // read reads the file (which the other program writes meanwhile).
+  // read reads the file (which the other program writes meanwhile); just after each write; before each write but the
+  // last and just after that one.
   enum class Other {
-    DuringTheRead, BeforeTheWrite, AtTheLastLook, OverTheWrite, BeforeEveryWrite, DuringEveryRead, ReadingAcrossTheLook
+    DuringTheRead, BeforeTheWrite, AtTheLastLook, OverTheWrite, BeforeEveryWrite, DuringEveryRead, ReadingAcrossTheLook,
+    AfterEveryWrite, AfterTheLastWrite
   };
   // How the save writes: by rename; in place, as a file of two links (on a file system that reserves no room, too), in
   // a folder where no temporary file can be made, or as a file whose attributes the temporary file cannot be given.
@@ -1477,6 +1587,8 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
     // Past its tries a save is refused for its lost lock, whatever failed at the last.
     rows.push_back({&door, Other::BeforeEveryWrite, Way::Rename, ERROR_SAVE_LOCK_LOST});
     if (reads) rows.push_back({&door, Other::DuringEveryRead, Way::Rename, ERROR_SAVE_LOCK_LOST});
+    rows.push_back({&door, Other::AfterEveryWrite, Way::Rename, 0u});
+    rows.push_back({&door, Other::AfterTheLastWrite, Way::Rename, 0u});
   }
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.door->name) + (row.other == Other::DuringTheRead      ? ", during the read"
@@ -1485,7 +1597,10 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
                                                 : row.other == Other::AtTheLastLook    ? ", at the last look in place"
                                                 : row.other == Other::BeforeEveryWrite ? ", before every write"
                                                 : row.other == Other::DuringEveryRead  ? ", during every read"
-                                                                                       : ", read across the look"));
+                                                : row.other == Other::AfterEveryWrite  ? ", after every write"
+                                                : row.other == Other::AfterTheLastWrite
+                                                    ? ", before every write but the last, and after that"
+                                                    : ", read across the look"));
     SCOPED_TRACE(row.way == Way::Rename                     ? "by rename"
                  : row.way == Way::SecondLink               ? "in place, a file of two links"
                  : row.way == Way::SecondLinkNoRoomReserved ? "in place, a file of two links, no room reserved"
@@ -1520,7 +1635,9 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
         case Other::ReadingAcrossTheLook:
           return path == file && step == (row.way == Way::Rename ? plat::FileStep::Replace : plat::FileStep::Reserve);
         case Other::BeforeEveryWrite:
-        case Other::DuringEveryRead: return false;  // at every try, below
+        case Other::DuringEveryRead:
+        case Other::AfterEveryWrite:
+        case Other::AfterTheLastWrite: return false;  // at every try, below
       }
       return false;
     };
@@ -1532,7 +1649,7 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
       if (row.way == Way::NoAttributes && step == plat::FileStep::Attributes && path == file) return ENOTSUP;
       return 0;
     };
-    int stage = 0;
+    int stage = 0, creates = 0;
     std::string read;
     struct stat readFrom {};  // the file as the other program's read across the look began
     plat::FileStep lastStep = plat::FileStep::Open;
@@ -1555,6 +1672,19 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
         return wayFault(step, path);
       }
       reserved = reserved || step == plat::FileStep::Reserve;
+      // The save's tries begin with the new file made in the folder, and a rename's ends with the folder flushed.
+      if (row.other == Other::AfterEveryWrite || row.other == Other::AfterTheLastWrite) {
+        const bool made = step == plat::FileStep::CreateIn && path == dir.Path().string() && ++creates;
+        const bool renamed = step == plat::FileStep::Flush && path == dir.Path().string();
+        const bool lastTry = creates >= 4;
+        if ((made && row.other == Other::AfterTheLastWrite && !lastTry) ||
+            (renamed && (row.other == Other::AfterEveryWrite || lastTry))) {
+          Put(places + "/new", "");
+          std::filesystem::rename(places + "/new", lockFile);
+          ++stage;
+        }
+        return 0;
+      }
       // A read asks at each of its chunks: the other program saves once a read, at its first.
       const bool readBegins = step == plat::FileStep::Read && path == file && std::exchange(lastStep, step) != step;
       if (step != plat::FileStep::Read) lastStep = step;
@@ -1586,6 +1716,10 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
     if (row.other == Other::BeforeEveryWrite) {
       EXPECT_GE(stage, 2);
       EXPECT_EQ(text, before);
+    } else if (row.other == Other::AfterEveryWrite || row.other == Other::AfterTheLastWrite) {
+      // Written once at every try that wrote: the text that stands is not written again.
+      EXPECT_EQ(creates, row.other == Other::AfterEveryWrite ? 1 : 4);
+      EXPECT_EQ(stage, creates);
     } else if (row.other == Other::DuringEveryRead) {
       EXPECT_GE(stage, 2);
       EXPECT_EQ(text.find("new=x"), std::string::npos) << text;
