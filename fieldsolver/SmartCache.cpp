@@ -211,24 +211,49 @@ bool GiveLooks(const safepath::HeldPath& held, int fd)
 // only where another user may write the file too. A cache is saved whole from memory, not merged with the file: of two
 // programs' saves the later replaces the earlier's entries, which are results the solver computes again when it misses
 // them. A save whose lock no longer ordered it once it was done (a lock file of the user's own removed or replaced
-// meanwhile, safepath::SaveLock::stillOrders) is made again under the lock taken anew, a few times, and then fails.
-bool WriteCacheFileUnder(const std::string& fileName, const std::string& bytes, safepath::SaveLock& lock);
+// meanwhile, safepath::SaveLock::stillOrders) is looked at under the lock taken anew: where the name still holds the
+// file it wrote, as it wrote it, no program saved after it and it stands; else it is made again, a few times, and
+// then fails.
+bool WriteCacheFileUnder(const std::string& fileName, const std::string& bytes, safepath::SaveLock& lock,
+                         struct stat& saved);
+
+// Whether the name `fileName` holds the file `saved` describes, as it was saved (device, inode, size, change time),
+// under the file's lock taken anew.
+bool SavedFileStands(const std::string& fileName, const struct stat& saved)
+{
+    safepath::HeldPath held;
+    safepath::SaveLock lock;
+    if (held.walkToFile(fileName, safepath::SharedLinks::None) != 0 || lock.take(held) != 0 ||
+        held.walkToFile(fileName, safepath::SharedLinks::None) != 0 || !held.exists())
+        return false;
+    const struct stat& now = held.file();
+    return now.st_dev == saved.st_dev && now.st_ino == saved.st_ino && now.st_size == saved.st_size &&
+           now.st_ctim.tv_sec == saved.st_ctim.tv_sec && now.st_ctim.tv_nsec == saved.st_ctim.tv_nsec &&
+           lock.stillOrders();
+}
 
 bool WriteCacheFile(const std::string& fileName, const std::string& bytes)
 {
     constexpr int kMostSaves = 4;
     for (int save = 0; save < kMostSaves; ++save) {
-        safepath::SaveLock lock;
-        if (!WriteCacheFileUnder(fileName, bytes, lock))
-            return false;
-        if (lock.stillOrders())
+        struct stat saved {};
+        {
+            safepath::SaveLock lock;
+            if (!WriteCacheFileUnder(fileName, bytes, lock, saved))
+                return false;
+            if (lock.stillOrders())
+                return true;
+        }
+        if (SavedFileStands(fileName, saved))
             return true;
     }
     return false;
 }
 
-// One save of WriteCacheFile's, under the lock `lock` it takes, held until the caller lets it go.
-bool WriteCacheFileUnder(const std::string& fileName, const std::string& bytes, safepath::SaveLock& lock)
+// One save of WriteCacheFile's, under the lock `lock` it takes, held until the caller lets it go; `saved` gets the
+// status of the file saved, under its name.
+bool WriteCacheFileUnder(const std::string& fileName, const std::string& bytes, safepath::SaveLock& lock,
+                         struct stat& saved)
 {
     safepath::HeldPath held;
     if (held.walkToFile(fileName, safepath::SharedLinks::None) != 0 || lock.take(held) != 0 ||
@@ -269,7 +294,7 @@ bool WriteCacheFileUnder(const std::string& fileName, const std::string& bytes, 
         SaveStepReached(SmartCache::SaveStep::Remove, held.folder(), temp);
         safepath::RemoveOwn(held.folder(), temp.c_str(), kept);
     }
-    ok = ok && safepath::TookName(held.folder(), held.leaf().c_str(), kept);
+    ok = ok && safepath::TookName(held.folder(), held.leaf().c_str(), kept) && ::fstat(kept, &saved) == 0;
     ::close(kept);
     return ok;
 }

@@ -40,9 +40,9 @@
 // the lock is made and taken in every place that takes it, so that two programs meet in every place both see (a
 // sandboxed program with a runtime folder of its own meets the others in the cache folder), and no two wait on each
 // other in a cycle. Where no place takes it, the take fails with ENOLCK and the save is refused: for a user whom no
-// place takes (no password entry, a home missing, not theirs or under a folder another user can change, no runtime
-// folder), any reader's lock refuses every save of the user's own file. No other user can open, make, move or lock
-// anything there.
+// place takes (no password entry, a home missing, read-only (its file system, or a home the user may not write whose
+// cache folder is missing), not theirs or under a folder another user can change, no runtime folder), any reader's
+// lock refuses every save of the user's own file. No other user can open, make, move or lock anything there.
 //
 // A lock file orders saves only while it is the file under its name in its place: one removed, renamed or replaced
 // while a save holds it (the user's own cache cleaning, "rm -rf ~/.cache"; the runtime folder removed at the last

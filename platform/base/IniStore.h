@@ -21,7 +21,10 @@
 // held) reads the file again and saves again under the lock taken anew, and so does one, or a batch's start, whose read
 // failed under such a lock (another program may have saved the file as it was read); a batch writes its text again only
 // over the file as it left it (ERROR_FILE_CHANGED_SINCE_READ where another program saved over it, and the file may then
-// hold the batch's edits or not); past four tries ERROR_SAVE_LOCK_LOST. The lock is waited for with no lock of this
+// hold the batch's edits or not); past four tries ERROR_SAVE_LOCK_LOST. A save whose write landed before it found
+// its lock gone looks under the lock taken anew before it answers, also after its last try: an edit whose key the file
+// then holds, or a batch whose file is still as its write left it, is done without writing again; else nothing more
+// is written and the refusal leaves the file without the change. The lock is waited for with no lock of this
 // process held, so reads and edits of other files go on meanwhile. Where the name holds no file yet no file is locked:
 // the first save's file takes the name only while it is free, and an edit that finds a file made there meanwhile reads
 // that file and saves again (a batch, whose edits are made, fails with ERROR_FILE_CHANGED_SINCE_READ and writes

@@ -1546,7 +1546,8 @@ TEST(AtomicFile, OnlyAProgramThatMayWriteTheFileHoldsItsSavesOff) {
 // answered written: a read that failed so is made again under the lock taken anew (a settings write's, a batch's,
 // before any change is made on it); a settings write (a key, a section) takes the lock anew and saves again over the
 // other program's text; a batch and the registry store, whose changes were made on the text they read, are refused
-// (the file changed since it was read) with the other program's text kept; the solver's cache is saved again. Where
+// (the file changed since it was read) with the other program's text kept; the solver's cache is saved again where
+// another program saved over it, and where none did stands as written. Where
 // the other program takes the new lock file at the save's last step before its look at its lock (its rename's, or the
 // reservation of room for a text written in place) and reads the file until the save's next step, the save changes
 // nothing of the file meanwhile (its times neither: the other program's read would fail as the file changed while it
@@ -1750,8 +1751,9 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
       Put(places + "/new", "");
       std::filesystem::rename(places + "/new", places + "/brim-save-locks/saves.lock");
     });
+    // The cache written stands: the name still holds it, and it is not written again.
     EXPECT_TRUE(SmartCache().Save(file));
-    EXPECT_EQ(renames, 2);
+    EXPECT_EQ(renames, 1);
     EXPECT_NE(ReadAll(file), "old cache");
     SmartCache::SetSaveHook(hook);
     reader.release();
