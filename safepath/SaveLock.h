@@ -124,7 +124,7 @@ class SaveLock {
     dev_t dev = 0;
     ino_t ino = 0;
     std::uint64_t record = 0;  // its number in the process's record of what its threads hold (0: none)
-    std::string path;       // a lock file's path in its place (the user's own lock)
+    std::string path;          // a lock file's path in its place (the user's own lock)
   };
   static void Give(Lock& lock) noexcept;
   int lockFile(const struct stat& file, std::chrono::steady_clock::time_point end);

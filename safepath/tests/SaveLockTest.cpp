@@ -423,19 +423,21 @@ TEST(SaveLock, APlaceThatCannotTakeTheLockIsPassedOverInTheSameOrderByEveryProgr
   }
 }
 
-// A place the take makes (a cache folder, missing) that goes again before the take walks into it (the user's cache
-// cleaning at that moment) is made and walked again: the lock is taken there, and a program that sees that place alone
-// waits for it, whether it is the user's only place or the first of two. Only a place removed at every walk into it is
-// passed over, and the take ends: held in the next place, or refused where there is none.
+// A place the take makes (a cache folder, missing) that goes again before the take walks into it, or as it does (the
+// user's cache cleaning at that moment), is made and walked again: the lock is taken there, and a program that sees
+// that place alone waits for it, whether it is the user's only place or the first of two. Only a place removed at
+// every walk into it is passed over, and the take ends: held in the next place, or refused where there is none.
 TEST(SaveLock, APlaceTheTakeMadeAndThatWentBeforeItsWalkIsWalkedAgain) {
   const struct {
     const char* name;
     bool secondPlace;
     int removals;  // how many times the place is removed just after the take made it
+    bool asWalked = false;  // as the walk takes it, rather than before
   } rows[] = {
       {"the only place, removed once", false, 1},
       {"the only place, removed three times", false, 3},
       {"the first of two places, removed once", true, 1},
+      {"the only place, removed once as it is walked into", false, 1, true},
       {"the only place, removed at every walk", false, 1000},
       {"the first of two places, removed at every walk", true, 1000},
   };
@@ -453,14 +455,16 @@ TEST(SaveLock, APlaceTheTakeMadeAndThatWentBeforeItsWalkIsWalkedAgain) {
     if (row.secondPlace) places.push_back({second.string(), true});
     const auto previousPlaces = safepath::SetLockPlaces([&](uid_t) { return places; });
     // The walk judges the home as an entry on its way into the cache folder: where that folder is there by then, the
-    // take has just made it, and it goes.
+    // take has just made it, and it goes. Or it goes once the walk judged it, which it holds open by then.
     struct stat homeStatus {};
     ASSERT_EQ(::stat(home.c_str(), &homeStatus), 0);
     int removed = 0;
     const std::thread::id taker = std::this_thread::get_id();
     const auto previousCheck = safepath::SetOwnerCheck([&](const struct stat& entry) {
-      if (std::this_thread::get_id() == taker && entry.st_ino == homeStatus.st_ino &&
-          entry.st_dev == homeStatus.st_dev && removed < row.removals && ::rmdir(cache.c_str()) == 0)
+      struct stat cacheStatus {};
+      const bool judged = row.asWalked ? ::stat(cache.c_str(), &cacheStatus) == 0 && entry.st_ino == cacheStatus.st_ino
+                                       : entry.st_ino == homeStatus.st_ino && entry.st_dev == homeStatus.st_dev;
+      if (std::this_thread::get_id() == taker && judged && removed < row.removals && ::rmdir(cache.c_str()) == 0)
         ++removed;
       return entry.st_uid;
     });
