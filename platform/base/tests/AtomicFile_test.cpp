@@ -1545,15 +1545,15 @@ TEST(AtomicFile, OnlyAProgramThatMayWriteTheFileHoldsItsSavesOff) {
 // look at the file), or read just before the save writes in place and written over that. Every door keeps every key
 // answered written: a read that failed so is made again under the lock taken anew (a settings write's, a batch's,
 // before any change is made on it); a settings write (a key, a section) takes the lock anew and saves again over the
-// other program's text; a batch and the registry store, whose changes were made on the text they read, are refused
-// (the file changed since it was read) with the other program's text kept; the solver's cache is saved again where
-// another program saved over it, and where none did stands as written. Where
-// the other program takes the new lock file at the save's last step before its look at its lock (its rename's, or the
-// reservation of room for a text written in place) and reads the file until the save's next step, the save changes
-// nothing of the file meanwhile (its times neither: the other program's read would fail as the file changed while it
-// was read), written in place or by rename, in each way a file is written in place. Where the lock file is replaced
-// just after a save's write, and no program saves over it, the text stands: every door answers it written, also at its
-// last try, and a save refused for its lost lock leaves the file without its change.
+// other program's text; a batch and the registry store, whose changes were made on the text they read, are refused (the
+// file changed since it was read) with the other program's text kept; the solver's cache is saved again where another
+// program saved over it, and where none did stands as written. Where the other program takes the new lock file at the
+// save's last step before its look at its lock (its rename's, or the reservation of room for a text written in place)
+// and reads the file until the save's next step, the save changes nothing of the file meanwhile (its times neither: the
+// other program's read would fail as the file changed while it was read), written in place or by rename, in each way a
+// file is written in place. Where the lock file is replaced just after a save's write, and no program saves over it,
+// the text stands: every door answers it written, also at its last try, and a save refused for its lost lock leaves the
+// file without its change.
 TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEveryDoor) {
   // At every try: the lock file is replaced before each save's write (the other program saves nothing), or as each
   // read reads the file (which the other program writes meanwhile); just after each write; before each write but the
