@@ -433,6 +433,7 @@ TEST(AtomicFile, AFileWrittenInPlaceEndsWithTheNewTextWhenItGrewMeanwhile) {
     plat::AtomicFile printed;
     ASSERT_TRUE(printed.open(file)) << printed.error();
     ASSERT_TRUE(printed.write(row.text));
+    ASSERT_TRUE(printed.flush());  // the text spooled: the commit's only write step is the one into the file
     if (!row.grownAt) Put(link, longer);
     bool grown = !row.grownAt;
     plat::FileFaultScope faults([&](plat::FileStep step, const std::string& path) {
