@@ -1553,15 +1553,16 @@ TEST(AtomicFile, OnlyAProgramThatMayWriteTheFileHoldsItsSavesOff) {
 // and reads the file until the save's next step, the save changes nothing of the file meanwhile (its times neither: the
 // other program's read would fail as the file changed while it was read), written in place or by rename, in each way a
 // file is written in place. Where the lock file is replaced just after a save's write, and no program saves over it,
-// the text stands: every door answers it written, also at its last try, and a save refused for its lost lock leaves the
-// file without its change.
+// the text stands: every door answers it written, also at its last try; where the other program saves over the last
+// try's write, the look that follows writes nothing, and the save is refused for its lost lock with the file as the
+// other program left it.
 TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEveryDoor) {
   // At every try: the lock file is replaced before each save's write (the other program saves nothing), or as each
   // read reads the file (which the other program writes meanwhile); just after each write; before each write but the
-  // last and just after that one.
+  // last and just after that one, where the other program saves nothing or saves over the last.
   enum class Other {
     DuringTheRead, BeforeTheWrite, AtTheLastLook, OverTheWrite, BeforeEveryWrite, DuringEveryRead, ReadingAcrossTheLook,
-    AfterEveryWrite, AfterTheLastWrite
+    AfterEveryWrite, AfterTheLastWrite, OverTheLastWrite
   };
   // How the save writes: by rename; in place, as a file of two links (on a file system that reserves no room, too), in
   // a folder where no temporary file can be made, or as a file whose attributes the temporary file cannot be given.
@@ -1591,6 +1592,7 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
     if (reads) rows.push_back({&door, Other::DuringEveryRead, Way::Rename, ERROR_SAVE_LOCK_LOST});
     rows.push_back({&door, Other::AfterEveryWrite, Way::Rename, 0u});
     rows.push_back({&door, Other::AfterTheLastWrite, Way::Rename, 0u});
+    rows.push_back({&door, Other::OverTheLastWrite, Way::Rename, ERROR_SAVE_LOCK_LOST});
   }
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.door->name) + (row.other == Other::DuringTheRead      ? ", during the read"
@@ -1602,6 +1604,8 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
                                                 : row.other == Other::AfterEveryWrite  ? ", after every write"
                                                 : row.other == Other::AfterTheLastWrite
                                                     ? ", before every write but the last, and after that"
+                                                : row.other == Other::OverTheLastWrite
+                                                    ? ", before every write but the last, and over that"
                                                     : ", read across the look"));
     SCOPED_TRACE(row.way == Way::Rename                     ? "by rename"
                  : row.way == Way::SecondLink               ? "in place, a file of two links"
@@ -1639,7 +1643,8 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
         case Other::BeforeEveryWrite:
         case Other::DuringEveryRead:
         case Other::AfterEveryWrite:
-        case Other::AfterTheLastWrite: return false;  // at every try, below
+        case Other::AfterTheLastWrite:
+        case Other::OverTheLastWrite: return false;  // at every try, below
       }
       return false;
     };
@@ -1675,14 +1680,19 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
       }
       reserved = reserved || step == plat::FileStep::Reserve;
       // The save's tries begin with the new file made in the folder, and a rename's ends with the folder flushed.
-      if (row.other == Other::AfterEveryWrite || row.other == Other::AfterTheLastWrite) {
+      const bool afterTheLast = row.other == Other::AfterTheLastWrite || row.other == Other::OverTheLastWrite;
+      if (row.other == Other::AfterEveryWrite || afterTheLast) {
         const bool made = step == plat::FileStep::CreateIn && path == dir.Path().string() && ++creates;
         const bool renamed = step == plat::FileStep::Flush && path == dir.Path().string();
         const bool lastTry = creates >= 4;
-        if ((made && row.other == Other::AfterTheLastWrite && !lastTry) ||
-            (renamed && (row.other == Other::AfterEveryWrite || lastTry))) {
+        if ((made && afterTheLast && !lastTry) || (renamed && (row.other == Other::AfterEveryWrite || lastTry))) {
           Put(places + "/new", "");
           std::filesystem::rename(places + "/new", lockFile);
+          if (renamed && row.other == Other::OverTheLastWrite) {
+            // Its save by rename, just after the save's (whose new file holds its own lock until then).
+            Put(dir / "theirs.new", before + theirs);
+            std::filesystem::rename(dir / "theirs.new", file);
+          }
           ++stage;
         }
         return 0;
@@ -1718,10 +1728,14 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
     if (row.other == Other::BeforeEveryWrite) {
       EXPECT_GE(stage, 2);
       EXPECT_EQ(text, before);
-    } else if (row.other == Other::AfterEveryWrite || row.other == Other::AfterTheLastWrite) {
-      // Written once at every try that wrote: the text that stands is not written again.
+    } else if (row.other == Other::AfterEveryWrite || row.other == Other::AfterTheLastWrite ||
+               row.other == Other::OverTheLastWrite) {
+      // Written once at every try that wrote: the text that stands is not written again, nor one saved over.
       EXPECT_EQ(creates, row.other == Other::AfterEveryWrite ? 1 : 4);
       EXPECT_EQ(stage, creates);
+      if (row.other == Other::OverTheLastWrite) {
+        EXPECT_EQ(text, before + theirs);
+      }
     } else if (row.other == Other::DuringEveryRead) {
       EXPECT_GE(stage, 2);
       EXPECT_EQ(text.find("new=x"), std::string::npos) << text;
