@@ -31,6 +31,9 @@ constexpr UINT GX_IDS_SPIN_BETWEEN = 51060, GX_IDS_SPIN_AT_LEAST = 51061, GX_IDS
 constexpr UINT GX_IDS_SPIN_PAST_STEP = 51069;
 // The message of a spin arrow whose step the cell's number format would show as another number.
 constexpr UINT GX_IDS_SPIN_NOT_SHOWN = 51070;
+// The messages of a spin arrow whose step's exact result the cell's number cannot hold, and of a spin cell whose
+// bounds hold no whole number (at the arrows and the store).
+constexpr UINT GX_IDS_SPIN_NOT_HELD = 51071, GX_IDS_SPIN_NO_WHOLE_NUMBER = 51072;
 
 template <class Window, class Cell>
 class CGXWindowCellBase : public Window, public Cell {
