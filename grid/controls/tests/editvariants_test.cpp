@@ -345,17 +345,17 @@ TEST_F(EditCellTest, EveryDoorToASpinCellsNumberStepsTheNumberItKeeps) {
   const CGXStyle spin = Control(GX_IDS_CTRL_SPINEDIT);
   const CGXStyle whole = CGXStyle(spin).SetFormat(2).SetPlaces(0);
   const CGXStyle scientific = CGXStyle(spin).SetFormat(1).SetPlaces(2);
-  const CGXStyle halves =
-      CGXStyle(spin)
-          .SetUserAttribute(GX_IDS_UA_SPINBOUND_MIN, &(new CGXUserAttribute)->SetDoubleValue(0.5))
-          .SetUserAttribute(GX_IDS_UA_SPINBOUND_MAX, &(new CGXUserAttribute)->SetDoubleValue(10.5));
+  // A spin cell with bounds set as doubles.
+  const auto bounded = [&spin](double minimum, double maximum) {
+    return CGXStyle(spin)
+        .SetUserAttribute(GX_IDS_UA_SPINBOUND_MIN, &(new CGXUserAttribute)->SetDoubleValue(minimum))
+        .SetUserAttribute(GX_IDS_UA_SPINBOUND_MAX, &(new CGXUserAttribute)->SetDoubleValue(maximum));
+  };
+  const CGXStyle halves = bounded(0.5, 10.5);
   const CGXStyle wrapped = CGXStyle(halves).SetUserAttribute(GX_IDS_UA_SPINBOUND_WRAP, "1");
   const CGXStyle started = CGXStyle(halves).SetUserAttribute(GX_IDS_UA_SPINSTART, "0");
   // Bounds with no whole number inside them, set as doubles (2.5 and 2.5) or in the wrong order as texts.
-  const CGXStyle none =
-      CGXStyle(spin)
-          .SetUserAttribute(GX_IDS_UA_SPINBOUND_MIN, &(new CGXUserAttribute)->SetDoubleValue(2.5))
-          .SetUserAttribute(GX_IDS_UA_SPINBOUND_MAX, &(new CGXUserAttribute)->SetDoubleValue(2.5));
+  const CGXStyle none = bounded(2.5, 2.5);
   const CGXStyle noneWrapped = CGXStyle(none).SetUserAttribute(GX_IDS_UA_SPINBOUND_WRAP, "1");
   const CGXStyle noneStarted = CGXStyle(none).SetUserAttribute(GX_IDS_UA_SPINSTART, "2");
   const CGXStyle reversed =
