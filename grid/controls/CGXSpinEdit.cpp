@@ -165,6 +165,14 @@ CGXSpinEdit::Bounds CGXSpinEdit::ReadBounds(const CGXStyle& style) {
   Bounds b;
   b.minimum = OptionalAttribute(style, GX_IDS_UA_SPINBOUND_MIN, Reading::lower);
   b.maximum = OptionalAttribute(style, GX_IDS_UA_SPINBOUND_MAX, Reading::upper);
+  // A minimum past the largest whole number of 64 bits (or a maximum past the least) is held there, where the whole
+  // number at its end would meet it; none does.
+  const auto beyond = [&style](WORD id, int64_t end) {
+    const CString text = gx::NumberAttributeText(style, id);
+    return !gx::WholeNumber(text) && gx::SaturatedWholeNumber(text) == end;
+  };
+  b.beyond = (b.minimum && beyond(GX_IDS_UA_SPINBOUND_MIN, std::numeric_limits<int64_t>::max())) ||
+             (b.maximum && beyond(GX_IDS_UA_SPINBOUND_MAX, std::numeric_limits<int64_t>::min()));
   b.start = OptionalAttribute(style, GX_IDS_UA_SPINSTART, Reading::start);
   b.wrap = std::atoi(style.GetUserAttributeText(GX_IDS_UA_SPINBOUND_WRAP)) != 0;
   return b;
@@ -260,10 +268,16 @@ std::optional<CString> CGXSpinEdit::NumberToStep(const CGXStyle& style) {
 }
 
 CString CGXSpinEdit::NoWholeNumberMessage(const CGXStyle& style) {
+  const Bounds b = ReadBounds(style);
+  const CString low = gx::NumberAttributeText(style, GX_IDS_UA_SPINBOUND_MIN);
+  const CString high = gx::NumberAttributeText(style, GX_IDS_UA_SPINBOUND_MAX);
   CString message;
-  message.Format(gx::LoadGridString(GX_IDS_SPIN_NO_WHOLE_NUMBER),
-                 gx::NumberAttributeText(style, GX_IDS_UA_SPINBOUND_MIN).GetString(),
-                 gx::NumberAttributeText(style, GX_IDS_UA_SPINBOUND_MAX).GetString());
+  if (b.minimum && b.maximum)
+    message.Format(gx::LoadGridString(GX_IDS_SPIN_NO_WHOLE_NUMBER), low, high);
+  else if (b.minimum)
+    message.Format(gx::LoadGridString(GX_IDS_SPIN_NONE_AT_LEAST), low);
+  else
+    message.Format(gx::LoadGridString(GX_IDS_SPIN_NONE_AT_MOST), high);
   return message;
 }
 

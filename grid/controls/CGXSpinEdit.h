@@ -48,8 +48,11 @@ class CGXSpinEdit : public CGXEditControl {
   struct Bounds {
     std::optional<int64_t> minimum, maximum, start;
     bool wrap = false;
-    // No whole number lies inside the bounds (2.5 and 2.5, or a minimum above the maximum): no value meets them.
-    bool Empty() const { return minimum && maximum && *minimum > *maximum; }
+    // A bound lies past the whole numbers of 64 bits on their far side (a minimum of 1e30).
+    bool beyond = false;
+    // No whole number lies inside the bounds (2.5 and 2.5, a minimum above the maximum, a bound beyond): no value
+    // meets them.
+    bool Empty() const { return beyond || (minimum && maximum && *minimum > *maximum); }
   };
   static Bounds ReadBounds(const CGXStyle& style);
   // Why an arrow leaves the value as it is (Step answers empty): the number lies past 2^53 either way or is no

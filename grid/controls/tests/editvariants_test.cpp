@@ -146,6 +146,7 @@ TEST(SpinStep, BoundsWrapStartAndTheEndsOfTheKeptNumber) {
       {"2", {5, 3, {}, true}, true, none, R::noWholeNumber},
       {"", {3, 2, 2, false}, true, none, R::noWholeNumber},
       {"abc", {3, 3, {}, false}, true, 3, R::none},  // one whole number inside: that one
+      {"5", {{}, {}, {}, false, true}, false, none, R::noWholeNumber},  // a bound beyond 64 bits
   };
   for (const Case& c : cases) {
     R why = R::none;
@@ -360,6 +361,9 @@ TEST_F(EditCellTest, EveryDoorToASpinCellsNumberStepsTheNumberItKeeps) {
   const CGXStyle noneStarted = CGXStyle(none).SetUserAttribute(GX_IDS_UA_SPINSTART, "2");
   const CGXStyle reversed =
       CGXStyle(spin).SetUserAttribute(GX_IDS_UA_SPINBOUND_MIN, "5").SetUserAttribute(GX_IDS_UA_SPINBOUND_MAX, "3");
+  // A bound past the whole numbers of 64 bits, on their far side.
+  const CGXStyle farMinimum = CGXStyle(spin).SetUserAttribute(GX_IDS_UA_SPINBOUND_MIN, "1e30");
+  const CGXStyle farMaximum = CGXStyle(spin).SetUserAttribute(GX_IDS_UA_SPINBOUND_MAX, "-1e30");
   const std::string notShown = "The cell's number format would show ", between = "Type a whole number from 1 to 10.";
   const std::string noWhole = "No whole number lies between 2.5 and 2.5,", notHeld = "One step ";
   const struct {
@@ -407,6 +411,12 @@ TEST_F(EditCellTest, EveryDoorToASpinCellsNumberStepsTheNumberItKeeps) {
       {"the store of 3", none, "5", "3", "", "5", noWhole},
       {"up with a minimum above the maximum", reversed, "4", "", "u", "4", "No whole number lies between 5 and 3,"},
       {"the store with a minimum above the maximum", reversed, "4", "3", "", "4", "No whole number lies between 5"},
+      // Such a bound was held at the end of 64 bits, whose whole number then met it (and an arrow went there).
+      {"the store of the largest whole number", farMinimum, "5", "9223372036854775807", "", "5",
+       "No whole number the cell can keep is at least 1e30,"},
+      {"the store of the least whole number", farMaximum, "5", "-9223372036854775808", "", "5",
+       "No whole number the cell can keep is at most -1e30,"},
+      {"up with a minimum past 64 bits", farMinimum, "5", "", "u", "5", "No whole number the cell can keep is at"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.door) + ": " + c.value + (*c.typed ? std::string(", typed ") + c.typed : "") + " " +
