@@ -31,14 +31,19 @@ constexpr int64_t kLargestStepped = int64_t{1} << 53;
 
 // A bound or start value: a number set as one is read as that number; a number past 64 bits is held at the end of
 // the range it lies past. A bound stands for the whole numbers inside it (a fraction rounds the lower one up, the
-// upper one down); a start value is read as its whole part.
+// upper one down); a start value is read as its whole part. `beyond` is set for a bound past 64 bits on their far
+// side (a minimum past the largest one), held where the whole number at the end would meet it, which none does.
 enum class Reading { start, lower, upper };
-std::optional<int64_t> OptionalAttribute(const CGXStyle& style, WORD id, Reading reading) {
+std::optional<int64_t> OptionalAttribute(const CGXStyle& style, WORD id, Reading reading, bool* beyond = nullptr) {
   if (!style.HasUserAttribute(id)) return std::nullopt;
   const CString text = gx::NumberAttributeText(style, id);
   if (text.IsEmpty()) return std::nullopt;
   if (reading == Reading::start) return gx::SaturatedWholeNumber(text);
-  return gx::WholeBound(text, reading == Reading::lower ? gx::BoundSide::lower : gx::BoundSide::upper);
+  const bool lower = reading == Reading::lower;
+  const int64_t bound = gx::WholeBound(text, lower ? gx::BoundSide::lower : gx::BoundSide::upper);
+  const int64_t farEnd = lower ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+  if (beyond && bound == farEnd && !gx::WholeNumber(text)) *beyond = true;
+  return bound;
 }
 
 // The number the arrows read from a text of the number the cell keeps: a number with a fraction as it is ("7.6"),
@@ -163,16 +168,8 @@ void CGXSpinEdit::LayOutChildren(ROWCOL, ROWCOL, const CRect& inner) {
 
 CGXSpinEdit::Bounds CGXSpinEdit::ReadBounds(const CGXStyle& style) {
   Bounds b;
-  b.minimum = OptionalAttribute(style, GX_IDS_UA_SPINBOUND_MIN, Reading::lower);
-  b.maximum = OptionalAttribute(style, GX_IDS_UA_SPINBOUND_MAX, Reading::upper);
-  // A minimum past the largest whole number of 64 bits (or a maximum past the least) is held there, where the whole
-  // number at its end would meet it; none does.
-  const auto beyond = [&style](WORD id, int64_t end) {
-    const CString text = gx::NumberAttributeText(style, id);
-    return !gx::WholeNumber(text) && gx::SaturatedWholeNumber(text) == end;
-  };
-  b.beyond = (b.minimum && beyond(GX_IDS_UA_SPINBOUND_MIN, std::numeric_limits<int64_t>::max())) ||
-             (b.maximum && beyond(GX_IDS_UA_SPINBOUND_MAX, std::numeric_limits<int64_t>::min()));
+  b.minimum = OptionalAttribute(style, GX_IDS_UA_SPINBOUND_MIN, Reading::lower, &b.beyond);
+  b.maximum = OptionalAttribute(style, GX_IDS_UA_SPINBOUND_MAX, Reading::upper, &b.beyond);
   b.start = OptionalAttribute(style, GX_IDS_UA_SPINSTART, Reading::start);
   b.wrap = std::atoi(style.GetUserAttributeText(GX_IDS_UA_SPINBOUND_WRAP)) != 0;
   return b;
