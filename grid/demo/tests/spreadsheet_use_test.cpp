@@ -1208,7 +1208,7 @@ TEST_F(SheetUse, ACellKeepsItsValueOverABoxAndTheKeysAfterIt) {
 // A spin cell on the sheet steps the number the user sees and the cell keeps: a formula's value (10 for "=5*2", which
 // an arrow replaced with 1, losing the formula and what read it), a number, a text from 0 as ever; where there is no
 // such number (a formula giving an error, a formula typed in) the value stays with the box. One Undo gives back the
-// cell as it was, its formula too, and another cell's formula reading it follows.
+// cell as it was, its formula too, Redo the step, and another cell's formula reading it follows.
 TEST_F(SheetUse, ASpinCellOnTheSheetStepsTheNumberItsFormulaGives) {
   CGXGridWnd* budget = ShowSheet(0);
   ::SetFocus(budget->GridHwnd());
@@ -1266,6 +1266,10 @@ TEST_F(SheetUse, ASpinCellOnTheSheetStepsTheNumberItsFormulaGives) {
       plat::RunUntilIdle();
       EXPECT_EQ(Formula(budget, row, 6), before);
       EXPECT_EQ(Value(budget, row, 5), reading);
+      budget->Redo();
+      plat::RunUntilIdle();
+      EXPECT_EQ(Formula(budget, row, 6), c.formula);
+      EXPECT_EQ(Value(budget, row, 5), c.shown);
     }
     input.KeyPress(VK_ESCAPE);
     plat::RunUntilIdle();
