@@ -373,12 +373,16 @@ CString CGXControl::ComposedDisplayText(ROWCOL row, ROWCOL col) const {
 CString CGXControl::SearchedCellText(ROWCOL row, ROWCOL col, const CGXStyle* style) const {
   if (m_pGrid->m_nDefaultStorageType == 1) {
     CString entered = m_pGrid->GetStoredCellValue(row, col);
-    if (!entered.IsEmpty() && entered[0] == '=') return entered;
+    if (IsFormulaText(entered)) return entered;
   }
   if (!style) return ComposedDisplayText(row, col);
   CString text;
   if (!GetDisplayText(text, row, col, nullptr, *style)) text = style->GetValue();
   return text;
+}
+
+BOOL CGXControl::IsFormulaText(const CString& text) const {
+  return m_pGrid->m_nDefaultStorageType == 1 && !text.IsEmpty() && text[0] == '=';
 }
 
 void CGXControl::SetEditText(const CString& text) {

@@ -289,6 +289,9 @@ class CGXControl {
   // value that neither a match's position nor a replaced text may come from; in any other cell the display
   // text under `style` (the cell's composed style when null).
   CString SearchedCellText(ROWCOL row, ROWCOL col, const CGXStyle* style) const;
+  // Whether `text`, as the grid stores or its editor holds it, is a formula: a leading "=" where the grid stores
+  // expressions (elsewhere such a text is a text like any other).
+  BOOL IsFormulaText(const CString& text) const;
   // The selected text; the base control has no text selection and hands out its whole current text.
   virtual void GetSelectionText(CString& out) { GetEditText(out); }
   virtual BOOL AcceptsText(const CString&) { return TRUE; }

@@ -1,6 +1,7 @@
 #include "grid/controls/CGXSpinEdit.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -30,14 +31,19 @@ constexpr int64_t kLargestStepped = int64_t{1} << 53;
 
 // A bound or start value: a number set as one is read as that number; a number past 64 bits is held at the end of
 // the range it lies past. A bound stands for the whole numbers inside it (a fraction rounds the lower one up, the
-// upper one down); a start value is read as its whole part.
+// upper one down); a start value is read as its whole part. `beyond` is set for a bound past 64 bits on their far
+// side (a minimum past the largest one), held where the whole number at the end would meet it, which none does.
 enum class Reading { start, lower, upper };
-std::optional<int64_t> OptionalAttribute(const CGXStyle& style, WORD id, Reading reading) {
+std::optional<int64_t> OptionalAttribute(const CGXStyle& style, WORD id, Reading reading, bool* beyond = nullptr) {
   if (!style.HasUserAttribute(id)) return std::nullopt;
   const CString text = gx::NumberAttributeText(style, id);
   if (text.IsEmpty()) return std::nullopt;
   if (reading == Reading::start) return gx::SaturatedWholeNumber(text);
-  return gx::WholeBound(text, reading == Reading::lower ? gx::BoundSide::lower : gx::BoundSide::upper);
+  const bool lower = reading == Reading::lower;
+  const int64_t bound = gx::WholeBound(text, lower ? gx::BoundSide::lower : gx::BoundSide::upper);
+  const int64_t farEnd = lower ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+  if (beyond && bound == farEnd && !gx::WholeNumber(text)) *beyond = true;
+  return bound;
 }
 
 // The number the arrows read from a text of the number the cell keeps: a number with a fraction as it is ("7.6"),
@@ -52,19 +58,43 @@ std::optional<double> SteppedNumber(const char* text) {
   return static_cast<double>(*whole);
 }
 
+// A double in the fewest digits that read back as it, without an exponent ("8.6", "0.00000000000000000001").
+std::string ShortestFixed(double number) {
+  char buffer[512];  // the longest, a subnormal number's, takes some 330
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::fixed);
+  return std::string(buffer, written.ptr);
+}
+
 // `number` one more or one less as its decimal digits say: "7.6" up is 8.6 and "-16384.99" up -16383.99, where the
-// sum of the doubles lies a step beside it (-16383.990000000002) and would be kept in 17 digits.
-double OneFrom(double number, bool up) {
-  const double sum = up ? number + 1 : number - 1;
-  if (number == std::trunc(number)) return sum;
-  char buffer[64];
-  for (int places = 1; places <= 17; ++places) {
-    std::snprintf(buffer, sizeof buffer, "%.*f", places, number);
-    if (std::strtod(buffer, nullptr) != number) continue;
-    std::snprintf(buffer, sizeof buffer, "%.*f", places, sum);  // the sum has as many places as the number
-    return std::strtod(buffer, nullptr);
+// sum of the doubles lies a step beside it (-16383.990000000002). Empty where no double holds that result exactly:
+// 4503599627370495.5 up is 4503599627370496.5, which lies between two doubles, and 1e-20 up 1.00000000000000000001;
+// the sum of the doubles rounds either to another number (4503599627370496, 1).
+std::optional<double> OneFrom(double number, bool up) {
+  if (number == std::trunc(number)) return up ? number + 1 : number - 1;  // exact up to 2^53 (the caller's range)
+  // The decimal digits, moved by one exactly: the whole part (below 2^52, as there is a fraction) in 64 bits, a
+  // fraction that passes 0 complemented to 1 on the other side of it.
+  const std::string digits = ShortestFixed(number);
+  const bool negative = number < 0;
+  const std::size_t point = digits.find('.');
+  const std::size_t signLength = negative ? 1 : 0;
+  int64_t whole = std::stoll(digits.substr(signLength, point - signLength));
+  std::string fraction = digits.substr(point + 1);
+  bool resultNegative = negative;
+  if (up != negative) {
+    ++whole;
+  } else if (whole > 0) {
+    --whole;
+  } else {
+    // 0.f less 1 is -(1 - 0.f): the last digit (never 0 in the fewest digits) from 10, every other one from 9.
+    for (std::size_t i = 0; i < fraction.size(); ++i)
+      fraction[i] = static_cast<char>('0' + (i + 1 == fraction.size() ? 10 : 9) - (fraction[i] - '0'));
+    resultNegative = !negative;
   }
-  return sum;
+  const std::string exact = (resultNegative ? "-" : "") + std::to_string(whole) + "." + fraction;
+  double result = 0;
+  std::from_chars(exact.data(), exact.data() + exact.size(), result, std::chars_format::fixed);
+  if (ShortestFixed(result) != exact) return std::nullopt;
+  return result;
 }
 
 // A step as the cell keeps it: a whole number in its digits, a number with a fraction as every number is kept.
@@ -138,8 +168,8 @@ void CGXSpinEdit::LayOutChildren(ROWCOL, ROWCOL, const CRect& inner) {
 
 CGXSpinEdit::Bounds CGXSpinEdit::ReadBounds(const CGXStyle& style) {
   Bounds b;
-  b.minimum = OptionalAttribute(style, GX_IDS_UA_SPINBOUND_MIN, Reading::lower);
-  b.maximum = OptionalAttribute(style, GX_IDS_UA_SPINBOUND_MAX, Reading::upper);
+  b.minimum = OptionalAttribute(style, GX_IDS_UA_SPINBOUND_MIN, Reading::lower, &b.beyond);
+  b.maximum = OptionalAttribute(style, GX_IDS_UA_SPINBOUND_MAX, Reading::upper, &b.beyond);
   b.start = OptionalAttribute(style, GX_IDS_UA_SPINSTART, Reading::start);
   b.wrap = std::atoi(style.GetUserAttributeText(GX_IDS_UA_SPINBOUND_WRAP)) != 0;
   return b;
@@ -156,10 +186,12 @@ BOOL CGXSpinEdit::BreaksBounds(const CString& value, const CGXStyle& style) {
     // The number the cell would keep, read from the text the cell would store ("1e+14" for a grouped
     // "100,000,000,000,000"), not its leading digits.
     const std::optional<int64_t> judged = JudgedWhole(JudgedValue(value, style));
-    if (!judged || (b.minimum && *judged < *b.minimum) || (b.maximum && *judged > *b.maximum)) {
+    if (b.Empty() || !judged || (b.minimum && *judged < *b.minimum) || (b.maximum && *judged > *b.maximum)) {
       CString message = style.GetUserAttributeText(GX_IDS_UA_VALID_MSG);
       if (message.IsEmpty()) {
-        if (b.minimum && b.maximum)
+        if (b.Empty())
+          message = NoWholeNumberMessage(style);  // "from 3 to 2" no number meets
+        else if (b.minimum && b.maximum)
           message.Format(gx::LoadGridString(GX_IDS_SPIN_BETWEEN), static_cast<long>(*b.minimum),
                          static_cast<long>(*b.maximum));
         else if (b.minimum)
@@ -174,13 +206,19 @@ BOOL CGXSpinEdit::BreaksBounds(const CString& value, const CGXStyle& style) {
   return CGXEditControl::BreaksBounds(value, style);
 }
 
-std::optional<double> CGXSpinEdit::Step(const CString& text, const Bounds& b, bool up) {
+std::optional<double> CGXSpinEdit::Step(const CString& text, const Bounds& b, bool up, Refusal* why) {
+  const auto refuse = [why](Refusal reason) {
+    if (why) *why = reason;
+    return std::nullopt;
+  };
+  if (why) *why = Refusal::none;
+  if (b.Empty()) return refuse(Refusal::noWholeNumber);  // no value the bounds admit: none to step to
   double value;
   if (b.start && text.IsEmpty()) {
     value = static_cast<double>(*b.start);  // an empty cell starts at the start value, unstepped
   } else {
     const std::optional<double> kept = SteppedNumber(text);
-    if (!kept) return std::nullopt;
+    if (!kept) return refuse(Refusal::pastRange);
     value = *kept;
     // One step, where it stays within the bounds; else, at (or past) the bound it would pass, the other bound
     // with wrap, or the value as it is.
@@ -188,25 +226,56 @@ std::optional<double> CGXSpinEdit::Step(const CString& text, const Bounds& b, bo
     const std::optional<int64_t>& other = up ? b.minimum : b.maximum;
     // (One past 2^53 is no double: the sum there would round back to 2^53.)
     const bool atEnd = std::fabs(value) == static_cast<double>(kLargestStepped) && (value > 0) == up;
-    const double next = atEnd ? (up ? HUGE_VAL : -HUGE_VAL) : OneFrom(value, up);
-    if (!passed || (up ? next <= static_cast<double>(*passed) : next >= static_cast<double>(*passed)))
-      value = next;
-    else if (b.wrap && other)
+    if (atEnd && !passed) return refuse(Refusal::pastRange);
+    // Whether the step stays within the bound, judged on the number before it (the step itself may be no double).
+    const bool within = !atEnd && (!passed || (up ? value <= static_cast<double>(*passed) - 1
+                                                  : value >= static_cast<double>(*passed) + 1));
+    if (within) {
+      const std::optional<double> next = OneFrom(value, up);
+      if (!next) return refuse(Refusal::notHeld);
+      value = *next;
+    } else if (b.wrap && other) {
       value = static_cast<double>(*other);
+    }
   }
   if (b.minimum && value < static_cast<double>(*b.minimum)) value = static_cast<double>(*b.minimum);
   if (b.maximum && value > static_cast<double>(*b.maximum)) value = static_cast<double>(*b.maximum);
-  if (std::fabs(value) > static_cast<double>(kLargestStepped)) return std::nullopt;
+  if (std::fabs(value) > static_cast<double>(kLargestStepped)) return refuse(Refusal::pastRange);
   return value;
 }
 
-CString CGXSpinEdit::NumberToStep(const CGXStyle& style) {
-  if (GetModifiedState()) return KeptText(WindowText(), style);
-  // The editor holds the cell's own text: the value it started from, a number as it is, a text as a typed one.
+std::optional<CString> CGXSpinEdit::NumberToStep(const CGXStyle& style) {
+  if (GetModifiedState()) {
+    const CString typed = WindowText();
+    if (IsFormulaText(typed)) return std::nullopt;
+    return KeptText(typed, style);
+  }
+  // The editor holds the cell's own text: the value it started from, a number as it is, a text as a typed one,
+  // a formula as the number it gives.
   const CString stored = ValueToEdit(m_nRow, m_nCol, style);
   bool number = false;
+  if (IsFormulaText(stored)) {
+    const CString value = m_pGrid->GetCellValue(m_nRow, m_nCol);
+    gx::DecimalNumber(value, &number);
+    if (!number) return std::nullopt;
+    return value;
+  }
   gx::DecimalNumber(stored, &number);
   return number ? stored : KeptText(stored, style);
+}
+
+CString CGXSpinEdit::NoWholeNumberMessage(const CGXStyle& style) {
+  const Bounds b = ReadBounds(style);
+  const CString low = gx::NumberAttributeText(style, GX_IDS_UA_SPINBOUND_MIN);
+  const CString high = gx::NumberAttributeText(style, GX_IDS_UA_SPINBOUND_MAX);
+  CString message;
+  if (b.minimum && b.maximum)
+    message.Format(gx::LoadGridString(GX_IDS_SPIN_NO_WHOLE_NUMBER), low, high);
+  else if (b.minimum)
+    message.Format(gx::LoadGridString(GX_IDS_SPIN_NONE_AT_LEAST), low);
+  else
+    message.Format(gx::LoadGridString(GX_IDS_SPIN_NONE_AT_MOST), high);
+  return message;
 }
 
 CString CGXSpinEdit::KeptText(const CString& shown, const CGXStyle& style) {
@@ -225,13 +294,19 @@ void CGXSpinEdit::OnChildClicked(CGXChild* child) {
   const CGXStyle& style = GetCachedStyle();
   CString message;  // why the value stays as it is, where the step cannot keep it
   if (!IsCellReadOnly() && (child == m_pUp || child == m_pDown)) {
-    const CString kept = NumberToStep(style);
-    const std::optional<double> stepped = Step(kept, m_bounds, child == m_pUp);
+    const std::optional<CString> kept = NumberToStep(style);
+    Refusal why = kept ? Refusal::none : Refusal::pastRange;  // a formula that gives no number: none to step
+    const std::optional<double> stepped = kept ? Step(*kept, m_bounds, child == m_pUp, &why) : std::nullopt;
     std::string text;
     CString shown;
-    if (!stepped) {
+    if (why == Refusal::noWholeNumber) {
+      message = NoWholeNumberMessage(style);
+    } else if (why == Refusal::notHeld) {
+      message.Format(gx::LoadGridString(GX_IDS_SPIN_NOT_HELD), child == m_pUp ? "up" : "down",
+                     gx::ExactNumberText(*SteppedNumber(*kept)).c_str());
+    } else if (!stepped) {
       message.Format(gx::LoadGridString(GX_IDS_SPIN_PAST_STEP), static_cast<long long>(kLargestStepped));
-    } else if (kept.IsEmpty() || SteppedNumber(kept) != stepped) {  // held at a bound: nothing changes
+    } else if (kept->IsEmpty() || SteppedNumber(*kept) != stepped) {  // held at a bound: nothing changes
       text = StepText(*stepped);
       CGXStyle number(style);
       number.SetValueType(GX_VT_NUMBER);  // the step is a number, whatever the cell held before

@@ -48,23 +48,36 @@ class CGXSpinEdit : public CGXEditControl {
   struct Bounds {
     std::optional<int64_t> minimum, maximum, start;
     bool wrap = false;
+    // A bound lies past the whole numbers of 64 bits on their far side (a minimum of 1e30).
+    bool beyond = false;
+    // No whole number lies inside the bounds (2.5 and 2.5, a minimum above the maximum, a bound beyond): no value
+    // meets them.
+    bool Empty() const { return beyond || (minimum && maximum && *minimum > *maximum); }
   };
   static Bounds ReadBounds(const CGXStyle& style);
+  // Why an arrow leaves the value as it is (Step answers empty): the number lies past 2^53 either way or is no
+  // finite number; the step's exact result is no number a double holds; no whole number lies inside the bounds.
+  enum class Refusal { none, pastRange, notHeld, noWholeNumber };
   // The value one step up or down from `text`, a number as the cell keeps it (an empty text with a start value:
   // that value, unstepped): exactly one more or less, a number with a fraction too ("7.6" up is 8.6), unless that
   // passes a bound; there it wraps to the other bound, or the value stays (at or past the bound it would pass).
   // A value outside the bounds is then brought to the nearer one. Empty where the number cannot move by exactly
   // one: one whose whole part lies past 2^53 either way (the cell keeps a double, which holds every whole number up
-  // to that and no longer each one past it), or that is no finite number, or a step that would end past 2^53; the
-  // value then stays as it is.
-  static std::optional<double> Step(const CString& text, const Bounds& bounds, bool up);
+  // to that and no longer each one past it), or that is no finite number, or a step that would end past 2^53, or
+  // one whose exact result a double cannot hold (4503599627370495.5 up, 1e-20 up), or any step where no whole
+  // number lies inside the bounds; the value then stays as it is, and `why` (when given) says which.
+  static std::optional<double> Step(const CString& text, const Bounds& bounds, bool up, Refusal* why = nullptr);
   // The number a text of the cell's window keeps, as a text: the cell's own conversion, then its number format
   // ("1,999" in a grouped number cell is "1999", "(5)" is "-5"), as the text would be stored.
   CString KeptText(const CString& shown, const CGXStyle& style);
   // The number the arrows step, as a text: while the editor holds the cell's own text (not modified), the value
-  // the cell keeps (its shown form may be another number: "8" for 7.6 under 0 places); once typed in or stepped,
-  // the editor's text as a typed value is read (KeptText).
-  CString NumberToStep(const CGXStyle& style);
+  // the cell keeps (its shown form may be another number: "8" for 7.6 under 0 places; a formula's is the number it
+  // gives, "10" for "=5*2"); once typed in or stepped, the editor's text as a typed value is read (KeptText). Empty
+  // where there is no such number: a formula that gives none (a text, an error), or a formula typed in, whose
+  // number is known only once it is stored.
+  std::optional<CString> NumberToStep(const CGXStyle& style);
+  // The message of a cell whose bounds hold no whole number, naming them as they were set.
+  static CString NoWholeNumberMessage(const CGXStyle& style);
 
   // Registers the four attributes with the styles map, each with the style the style sheet edits it in.
   static void RegisterUserAttributes(CGXStylesMap* map);

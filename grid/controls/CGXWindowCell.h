@@ -31,6 +31,11 @@ constexpr UINT GX_IDS_SPIN_BETWEEN = 51060, GX_IDS_SPIN_AT_LEAST = 51061, GX_IDS
 constexpr UINT GX_IDS_SPIN_PAST_STEP = 51069;
 // The message of a spin arrow whose step the cell's number format would show as another number.
 constexpr UINT GX_IDS_SPIN_NOT_SHOWN = 51070;
+// The message of a spin arrow whose step's exact result the cell's number cannot hold.
+constexpr UINT GX_IDS_SPIN_NOT_HELD = 51071;
+// The messages of a spin cell whose bounds hold no whole number (at the arrows and the store): both set, a minimum
+// only, a maximum only.
+constexpr UINT GX_IDS_SPIN_NO_WHOLE_NUMBER = 51072, GX_IDS_SPIN_NONE_AT_LEAST = 51073, GX_IDS_SPIN_NONE_AT_MOST = 51074;
 
 template <class Window, class Cell>
 class CGXWindowCellBase : public Window, public Cell {

@@ -40,6 +40,13 @@ constexpr plat::ResourceTable::StringEntry kStrings[] = {
             "number: it is kept as it is. Type the value instead."},
     {51070, "The cell's number format would show %s as another number: the value is kept as it is. Type the "
             "value instead."},
+    {51071, "One step %s from %s is no number the cell can keep exactly (it keeps about 16 significant "
+            "digits): the value is kept as it is. Type the value instead."},
+    {51072, "No whole number lies between %s and %s, the bounds this cell was given: the cell keeps its value."},
+    {51073, "No whole number the cell can keep is at least %s, the minimum this cell was given: the cell keeps its "
+            "value."},
+    {51074, "No whole number the cell can keep is at most %s, the maximum this cell was given: the cell keeps its "
+            "value."},
     {52568, "RadioButton: Text Alignment"},
     {52569, "Pushbutton face color"},
     {52794, "Dao bitmap user attribute"},

@@ -425,10 +425,14 @@ void CGXBDTSpinGadget::Draw(CDC& dc) { DrawSpin(dc, m_rect, m_nState); }
 void CGXBDTSpinGadget::OnLButtonDown(UINT, CPoint point) {
   const bool up = point.y < m_rect.top + m_rect.Height() / 2;
   m_nState = up ? (kUpPressed | kUpCaptured) : (kDownPressed | kDownCaptured);
-  Notify(up ? GXDT_UP_STEP : GXDT_DOWN_STEP, 1);
-  Redraw();
-  if (m_pOwner) m_pOwner->CaptureMouse(this);
   m_nRepeat = 0;
+  // The mouse is held before the step: a box the step brings up (a change refused with a word) cancels the press
+  // through the window holding the mouse, and a press that is over takes no mouse and starts no repeat after it.
+  // (Held after the step, the window kept the mouse and stepped on every repeat while the box's keys went past.)
+  if (m_pOwner) m_pOwner->CaptureMouse(this);
+  Notify(up ? GXDT_UP_STEP : GXDT_DOWN_STEP, 1);
+  if (!(m_nState & (kUpCaptured | kDownCaptured))) return;
+  Redraw();
   if (StartTimer(GetInitialDelay())) m_nState |= kTimerOn | kFirstDelay;
 }
 

@@ -65,6 +65,7 @@ class PlacedNumbers : public MinimalNumbers {
 // where a double holds every whole number (2^53 either way); past it, or for no finite number, there is no step.
 TEST(SpinStep, BoundsWrapStartAndTheEndsOfTheKeptNumber) {
   using B = CGXSpinEdit::Bounds;
+  using R = CGXSpinEdit::Refusal;
   constexpr int64_t two53 = int64_t{1} << 53;
   const std::optional<double> none;
   struct Case {
@@ -72,6 +73,7 @@ TEST(SpinStep, BoundsWrapStartAndTheEndsOfTheKeptNumber) {
     B bounds;
     bool up;
     std::optional<double> expected;
+    std::optional<R> why = {};  // checked where given
   } cases[] = {
       {"5", {1, 5, {}, true}, true, 1},      // wraps to the minimum
       {"1", {1, 5, {}, true}, false, 5},     // and to the maximum
@@ -119,9 +121,36 @@ TEST(SpinStep, BoundsWrapStartAndTheEndsOfTheKeptNumber) {
       {"NaN", {}, true, none},
       {"1e+15", {}, true, 1000000000000001},  // a number as a number cell keeps it
       {"123456789012345", {}, false, 123456789012344},
+      {"9007199254740992", {}, true, none, R::pastRange},
+      // A fraction whose step no double holds exactly is no step: the sum of the doubles rounded it (a half lost
+      // at 2^52, 1e-20 lost and then stepped down to 0), and the form's check passed with the rounded sum.
+      {"4503599627370495.5", {}, true, none, R::notHeld},
+      {"-4503599627370495.5", {}, false, none, R::notHeld},
+      {"4503599627370494.5", {}, true, 4503599627370495.5, R::none},  // the last one that lands
+      {"1e-20", {}, true, none, R::notHeld},
+      {"1e-20", {}, false, none, R::notHeld},
+      {"0.30000000000000004", {}, true, none, R::notHeld},
+      {"4.9e-324", {}, false, none, R::notHeld},  // the least subnormal number
+      {"0.0625", {}, false, -0.9375, R::none},    // past 0 both ways, as the digits say
+      {"-0.25", {}, true, 0.75},
+      {"-0.0", {}, true, 1},
+      {"4503599627370495.5", {0, 10, {}, false}, true, 10},  // clamped to a bound: a whole number, held exactly
+      // No whole number inside the bounds (3 and 2 are 2.5 and 2.5 read inward): no step, nor any clamp, wrap or
+      // start value (the arrow wrote 2, below the bounds set).
+      {"5", {3, 2, {}, false}, true, none, R::noWholeNumber},
+      {"5", {3, 2, {}, true}, false, none, R::noWholeNumber},
+      {"2", {5, 3, {}, true}, true, none, R::noWholeNumber},
+      {"", {3, 2, 2, false}, true, none, R::noWholeNumber},
+      {"abc", {3, 3, {}, false}, true, 3, R::none},  // one whole number inside: that one
+      {"5", {{}, {}, {}, false, true}, false, none, R::noWholeNumber},  // a bound beyond 64 bits
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(CGXSpinEdit::Step(c.text, c.bounds, c.up), c.expected) << c.text << " up " << c.up;
+  for (const Case& c : cases) {
+    R why = R::none;
+    EXPECT_EQ(CGXSpinEdit::Step(c.text, c.bounds, c.up, &why), c.expected) << c.text << " up " << c.up;
+    if (c.why) {
+      EXPECT_EQ(why, *c.why) << c.text << " up " << c.up;
+    }
+  }
 }
 
 // Bounds and start values are read over the whole range of 64 bits; one past it is held at its end.
@@ -313,13 +342,26 @@ TEST_F(EditCellTest, EveryDoorToASpinCellsNumberStepsTheNumberItKeeps) {
   const CGXStyle spin = Control(GX_IDS_CTRL_SPINEDIT);
   const CGXStyle whole = CGXStyle(spin).SetFormat(2).SetPlaces(0);
   const CGXStyle scientific = CGXStyle(spin).SetFormat(1).SetPlaces(2);
-  const CGXStyle halves =
-      CGXStyle(spin)
-          .SetUserAttribute(GX_IDS_UA_SPINBOUND_MIN, &(new CGXUserAttribute)->SetDoubleValue(0.5))
-          .SetUserAttribute(GX_IDS_UA_SPINBOUND_MAX, &(new CGXUserAttribute)->SetDoubleValue(10.5));
+  // A spin cell with bounds set as doubles.
+  const auto bounded = [&spin](double minimum, double maximum) {
+    return CGXStyle(spin)
+        .SetUserAttribute(GX_IDS_UA_SPINBOUND_MIN, &(new CGXUserAttribute)->SetDoubleValue(minimum))
+        .SetUserAttribute(GX_IDS_UA_SPINBOUND_MAX, &(new CGXUserAttribute)->SetDoubleValue(maximum));
+  };
+  const CGXStyle halves = bounded(0.5, 10.5);
   const CGXStyle wrapped = CGXStyle(halves).SetUserAttribute(GX_IDS_UA_SPINBOUND_WRAP, "1");
   const CGXStyle started = CGXStyle(halves).SetUserAttribute(GX_IDS_UA_SPINSTART, "0");
+  // Bounds with no whole number inside them, set as doubles (2.5 and 2.5) or in the wrong order as texts.
+  const CGXStyle none = bounded(2.5, 2.5);
+  const CGXStyle noneWrapped = CGXStyle(none).SetUserAttribute(GX_IDS_UA_SPINBOUND_WRAP, "1");
+  const CGXStyle noneStarted = CGXStyle(none).SetUserAttribute(GX_IDS_UA_SPINSTART, "2");
+  const CGXStyle reversed =
+      CGXStyle(spin).SetUserAttribute(GX_IDS_UA_SPINBOUND_MIN, "5").SetUserAttribute(GX_IDS_UA_SPINBOUND_MAX, "3");
+  // A bound past the whole numbers of 64 bits, on their far side.
+  const CGXStyle farMinimum = CGXStyle(spin).SetUserAttribute(GX_IDS_UA_SPINBOUND_MIN, "1e30");
+  const CGXStyle farMaximum = CGXStyle(spin).SetUserAttribute(GX_IDS_UA_SPINBOUND_MAX, "-1e30");
   const std::string notShown = "The cell's number format would show ", between = "Type a whole number from 1 to 10.";
+  const std::string noWhole = "No whole number lies between 2.5 and 2.5,", notHeld = "One step ";
   const struct {
     const char* door;
     const CGXStyle& style;
@@ -348,6 +390,26 @@ TEST_F(EditCellTest, EveryDoorToASpinCellsNumberStepsTheNumberItKeeps) {
       {"the store below the bounds", halves, "5", "0", "", "5", between},
       {"the store above the bounds", halves, "5", "11", "", "5", between},
       {"the store within the bounds", halves, "5", "10", "", "10"},
+      // A step no double holds exactly: the value stays, with the box naming the step (the sum was kept rounded).
+      {"up on the cell's own text", spin, "4503599627370495.5", "", "u", "4503599627370495.5",
+       notHeld + "up from 4503599627370495.5 is no number"},
+      {"up on the cell's own text", spin, "1e-20", "", "u", "1e-20", notHeld + "up from 1e-20 is no number"},
+      {"down on a typed text", scientific, "3", "1e-20", "d", "1e-20", notHeld + "down from 1e-20"},
+      {"up after a step", spin, "4503599627370494.5", "", "uu", "4503599627370495.5", notHeld + "up from 4503"},
+      // No whole number inside the bounds: the arrows leave the value (they wrote 2), the store refuses every
+      // number, and the box names the bounds as set (it asked for a whole number from 3 to 2).
+      {"up with no whole number inside", none, "5", "", "u", "5", noWhole},
+      {"down with no whole number inside", noneWrapped, "5", "", "d", "5", noWhole},
+      {"up on an empty cell's start value", noneStarted, "", "", "u", "", noWhole},
+      {"the store of 2", none, "5", "2", "", "5", noWhole},
+      {"up with a minimum above the maximum", reversed, "4", "", "u", "4", "No whole number lies between 5 and 3,"},
+      {"the store with a minimum above the maximum", reversed, "4", "3", "", "4", "No whole number lies between 5"},
+      // Such a bound was held at the end of 64 bits, whose whole number then met it (and an arrow went there).
+      {"the store of the largest whole number", farMinimum, "5", "9223372036854775807", "", "5",
+       "No whole number the cell can keep is at least 1e30,"},
+      {"the store of the least whole number", farMaximum, "5", "-9223372036854775808", "", "5",
+       "No whole number the cell can keep is at most -1e30,"},
+      {"up with a minimum past 64 bits", farMinimum, "5", "", "u", "5", "No whole number the cell can keep is at"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.door) + ": " + c.value + (*c.typed ? std::string(", typed ") + c.typed : "") + " " +

@@ -1205,4 +1205,75 @@ TEST_F(SheetUse, ACellKeepsItsValueOverABoxAndTheKeysAfterIt) {
     }
 }
 
+// A spin cell on the sheet steps the number the user sees and the cell keeps: a formula's value (10 for "=5*2", which
+// an arrow replaced with 1, losing the formula and what read it), a number, a text from 0 as ever; where there is no
+// such number (a formula giving an error, a formula typed in) the value stays with the box. One Undo gives back the
+// cell as it was, its formula too, Redo the step, and another cell's formula reading it follows.
+TEST_F(SheetUse, ASpinCellOnTheSheetStepsTheNumberItsFormulaGives) {
+  CGXGridWnd* budget = ShowSheet(0);
+  ::SetFocus(budget->GridHwnd());
+  auto& input = plat::InputRouter::Instance();
+  const ROWCOL row = 20;
+  const CGXStyle spin = CGXStyle().SetControl(GX_IDS_CTRL_SPINEDIT);
+  const std::string noNumber = "The arrows step whole numbers up to 9007199254740992 either way, and this value";
+  const struct {
+    const char* value;
+    CGXStyle style;
+    const char* typed;  // typed into the editor before the arrow; empty: none
+    bool up;
+    const char *formula, *shown;  // the cell's expression and value after the edit (Return)
+    std::string box = {};         // the start of the one box shown; empty: none
+  } cases[] = {
+      {"=5*2", spin, "", true, "11", "11"},
+      {"=5*2", spin, "", false, "9", "9"},
+      {"=5*2", CGXStyle(spin).SetFormat(4).SetPlaces(2), "", true, "11", "11"},  // shown as $10.00
+      {"=5*2", CGXStyle(spin).SetUserAttribute(GX_IDS_UA_SPINBOUND_MAX, "10"), "", true, "=5*2", "10"},  // held
+      {"=76/10", CGXStyle(spin).SetFormat(2).SetPlaces(0), "", true, "=76/10", "7.6",
+       "The cell's number format would show 8.6 as another number"},
+      {"=1/0", spin, "", true, "=1/0", "Error!", noNumber},
+      {"7", spin, "=5*2", true, "=5*2", "10", noNumber},  // typed: its number is known once it is stored
+      {"10", spin, "", true, "11", "11"},
+      {"abc", spin, "", true, "1", "1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.value) + (*c.typed ? std::string(", typed ") + c.typed : "") + (c.up ? " up" : " down"));
+    budget->SetStyleRange(CGXRange(row, 6), c.style, gxCopy);
+    budget->SetCellValue(row, 6, c.value, 0);
+    budget->SetCellValue(row, 5, "=F20*1", 0);
+    const std::string before = Formula(budget, row, 6), reading = Value(budget, row, 5);
+    const CRect cell = budget->CalcCellRect(row, 6);
+    ClickIn(budget->GridHwnd(), cell.CenterPoint().x, cell.CenterPoint().y);
+    if (*c.typed) {
+      input.TypeText(c.typed);
+      plat::RunUntilIdle();
+    }
+    plat::ClearShownLog();
+    ClickIn(budget->GridHwnd(), cell.right - 8, c.up ? cell.top + 4 : cell.bottom - 4);
+    const std::vector<std::string> boxes = MessageBoxesShown();
+    input.KeyPress(VK_RETURN);
+    plat::RunUntilIdle();
+    EXPECT_EQ(Formula(budget, row, 6), c.formula);
+    EXPECT_EQ(Value(budget, row, 6), c.shown);
+    EXPECT_EQ(Value(budget, row, 5), Value(budget, row, 6));  // the formula reading the cell follows it
+    if (c.box.empty()) {
+      EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0]);
+    } else {
+      EXPECT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes.empty() ? std::string::npos : boxes[0].rfind(c.box, 0), 0u) << (boxes.empty() ? "" : boxes[0]);
+    }
+    if (Formula(budget, row, 6) != before) {
+      budget->Undo();
+      plat::RunUntilIdle();
+      EXPECT_EQ(Formula(budget, row, 6), before);
+      EXPECT_EQ(Value(budget, row, 5), reading);
+      budget->Redo();
+      plat::RunUntilIdle();
+      EXPECT_EQ(Formula(budget, row, 6), c.formula);
+      EXPECT_EQ(Value(budget, row, 5), c.shown);
+    }
+    input.KeyPress(VK_ESCAPE);
+    plat::RunUntilIdle();
+  }
+}
+
 }  // namespace

@@ -7,6 +7,8 @@
 #include "grid/extras/CGXBDateTimeCtrl.h"
 #include "grid/extras/tests/extrastest.h"
 #include "platform/base/LocaleTable.h"
+#include "platform/window/AutomationProvider.h"
+#include "platform/window/InputRouter.h"
 #include "platform/window/Pump.h"
 
 namespace {
@@ -197,6 +199,49 @@ TEST_F(DateTimeEditTest, AHeldSpinButtonSpeedsUpOnTheClock) {
   EXPECT_EQ(c->GetDateTime().GetYear(), 2091);
   EXPECT_FALSE(c->GetGadget(0)->HasTimer());
   EXPECT_EQ(static_cast<CGXBDTSpinGadget*>(c->GetGadget(0))->GetState(), 0u);
+}
+
+// A press on a spin button whose step brings up a box (an application refusing the date with a word) ends with the
+// box: the window then holds no mouse and no repeat steps on. It took the mouse after the step, with the box's
+// cancel already past: the repeat stepped on, box after box, and a click elsewhere went to the window.
+TEST_F(DateTimeEditTest, ASpinPressWhoseStepBringsUpABoxHoldsNothingAfterIt) {
+  class Refusing : public CGXBDateTimeCtrl {
+   public:
+    BOOL OnChanging(const COleDateTime&) override {
+      MessageBox("Not that year.", "Year", MB_OK);
+      return FALSE;
+    }
+  };
+  plat::ScriptedAutomation automation;
+  automation.Reply(plat::SystemUiKind::MessageBox, {IDOK, {}, 0}, {}, true);
+  plat::SetAutomationProvider(&automation);
+  for (const bool up : {true, false}) {
+    SCOPED_TRACE(up ? "up" : "down");
+    dt = std::make_unique<Refusing>();
+    dt->SetDateTime(Dt(2000, 6, 1));
+    dt->SetCustomFormat("yyyy");
+    ASSERT_TRUE(dt->Create(WS_VISIBLE | CGXBDateTimeCtrl::kSpin, CRect(10, 10, 210, 32), parent.get(), 5));
+    dt->SetFocus();
+    Pump();
+    plat::ClearShownLog();
+    const CRect spin = dt->GetGadget(0)->GetRect();
+    const POINT at = ExtrasTest::At(dt->m_hWnd, spin.left + 8, up ? spin.top + 3 : spin.bottom - 3);
+    auto& input = plat::InputRouter::Instance();
+    input.ButtonDown(plat::MouseButton::Left, at);
+    Pump();
+    EXPECT_EQ(::GetCapture(), nullptr);
+    EXPECT_FALSE(dt->GetGadget(0)->HasTimer());
+    plat::AdvanceAndPump(2000);  // the first delay and many repeats, were there any
+    input.ButtonUp(plat::MouseButton::Left, at);
+    Pump();
+    EXPECT_EQ(dt->GetDateTime().GetYear(), 2000);
+    EXPECT_EQ(static_cast<CGXBDTSpinGadget*>(dt->GetGadget(0))->GetState(), 0u);
+    int boxes = 0;
+    for (const auto& shown : plat::ShownLog()) boxes += shown.request.kind == plat::SystemUiKind::MessageBox;
+    EXPECT_EQ(boxes, 1);
+    dt.reset();
+  }
+  plat::SetAutomationProvider(nullptr);
 }
 
 TEST_F(DateTimeEditTest, MonthNamesByTypeAhead) {

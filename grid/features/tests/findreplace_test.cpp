@@ -821,7 +821,14 @@ TEST_F(FindTest, ASpinArrowStepsTheNumberTheCellKeepsAndUndoMovesThatStep) {
                {"1001", 1, 2, true, "1001", notShown + "1002 as"},
                {"7.6", 2, 0, true, "7.6", notShown + "8.6 as"},
                {"7.6", 2, 0, false, "7.6", notShown + "6.6 as"},
-               {"-7", 2, 0, true, "-6", ""}};
+               {"-7", 2, 0, true, "-6", ""},
+               // In amounts and percents too a step lands exactly or is refused with its box (a half, and 1e-20, were
+               // lost to the rounded sum of the doubles).
+               {"4503599627370495.5", 4, 2, true, "4503599627370495.5", "One step up from 4503599627370495.5 is"},
+               {"-4503599627370495.5", 4, 2, false, "-4503599627370495.5", "One step down from -4503599627370495.5"},
+               {"-0.25", 4, 2, true, "0.75", ""},
+               {"1e-20", 14, 2, true, "1e-20", "One step up from 1e-20 is"},
+               {"0.5", 14, 0, false, "-0.5", ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.value) + (c.up ? " up" : " down"));
     CGXGridWnd* g = Make(3, 1);
