@@ -222,6 +222,7 @@ bool WriteCacheFileUnder(const std::string& fileName, const std::string& bytes, 
 // cache after the look takes it as it stands).
 bool SavedFileStands(const std::string& fileName, const struct stat& saved)
 {
+    SaveStepReached(SmartCache::SaveStep::Look, -1, {});
     safepath::HeldPath held;
     safepath::SaveLock lock;
     if (held.walkToFile(fileName, safepath::SharedLinks::None) != 0)

@@ -1455,6 +1455,26 @@ struct Door {
   std::function<DWORD(const std::string& file)> save;
 };
 
+// Waits until a reader that follows the name `path` (other_locks::Follow::Name) holds its lock on the file the name
+// holds now, after another program's save renamed a new one there: until then a save could have the file's own lock.
+bool ReadLockedAgain(const std::string& path) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  do {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct flock ask {};
+    ask.l_type = F_WRLCK;
+    ask.l_whence = SEEK_SET;
+    const bool locked = fd >= 0 && ::fcntl(fd, F_OFD_GETLK, &ask) == 0 && ask.l_type == F_RDLCK;
+    if (fd >= 0) ::close(fd);
+    if (locked) return true;
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  } while (std::chrono::steady_clock::now() < end);
+  return false;
+}
+
+// What the registry store held in memory when its door answered (its Dump, in the store file's form).
+std::string storeHeld;
+
 std::vector<Door> SaveDoors() {
   const std::string ini = "[S]\r\nk=1\r\n";
   return {
@@ -1476,6 +1496,7 @@ std::vector<Door> SaveDoors() {
          const DWORD set = plat::RegistryStore::SetStoreFile(f)
                                ? static_cast<DWORD>(RegSetKeyValue(HKEY_CURRENT_USER, "App", "new", REG_SZ, "x", 2))
                                : GetLastError();
+         storeHeld = plat::RegistryStore::Dump();
          plat::RegistryStore::Reset();
          return set;
        }},
@@ -1562,8 +1583,12 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
   // last and just after that one, where the other program saves nothing or saves over the last.
   enum class Other {
     DuringTheRead, BeforeTheWrite, AtTheLastLook, OverTheWrite, BeforeEveryWrite, DuringEveryRead, ReadingAcrossTheLook,
-    AfterEveryWrite, AfterTheLastWrite, OverTheLastWrite
+    AfterEveryWrite, AfterTheLastWrite, OverTheLastWrite, AfterTheWrite
   };
+  // How the lock goes just after the first write (Other::AfterTheWrite), and what the other program does then: saves
+  // nothing, saves over the write, or saves over it keeping the save's change.
+  enum class Gone { LockFile, LockFileReplaced, LockFolder, OnlyPlace, HeldPastTheWait };
+  enum class Then { Nothing, SavesOver, SavesOverKeeping };
   // How the save writes: by rename; in place, as a file of two links (on a file system that reserves no room, too), in
   // a folder where no temporary file can be made, or as a file whose attributes the temporary file cannot be given.
   enum class Way { Rename, SecondLink, SecondLinkNoRoomReserved, NoTemporary, NoAttributes };
@@ -1573,6 +1598,8 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
     Other other;
     Way way;
     DWORD answer;
+    Gone gone = Gone::LockFileReplaced;
+    Then then = Then::Nothing;
   };
   std::vector<Row> rows;
   for (const Door& door : doors) {
@@ -1593,6 +1620,20 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
     rows.push_back({&door, Other::AfterEveryWrite, Way::Rename, 0u});
     rows.push_back({&door, Other::AfterTheLastWrite, Way::Rename, 0u});
     rows.push_back({&door, Other::OverTheLastWrite, Way::Rename, ERROR_SAVE_LOCK_LOST});
+    // Once its write landed, a save is done where the file holds its change as written, looked at under the lock taken
+    // anew, or without one where none can be had (the only place gone, as a runtime folder at the last logout; a lock
+    // held past the wait); it is refused, with the lock's reason, only where the change is not in the file.
+    for (const Gone gone : {Gone::LockFile, Gone::LockFileReplaced, Gone::LockFolder, Gone::OnlyPlace,
+                            Gone::HeldPastTheWait})
+      for (const Then then : {Then::Nothing, Then::SavesOver, Then::SavesOverKeeping}) {
+        const bool lockHad = gone != Gone::OnlyPlace && gone != Gone::HeldPastTheWait;
+        if (lockHad && then == Then::SavesOver && gone != Gone::LockFileReplaced) continue;  // as OverTheLastWrite
+        const DWORD refused = gone == Gone::OnlyPlace         ? ERROR_NO_SAVE_LOCK
+                              : gone == Gone::HeldPastTheWait ? ERROR_FILE_BEING_SAVED
+                              : merges                        ? 0u
+                                                              : ERROR_FILE_CHANGED_SINCE_READ;
+        rows.push_back({&door, Other::AfterTheWrite, Way::Rename, then == Then::SavesOver ? refused : 0u, gone, then});
+      }
   }
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.door->name) + (row.other == Other::DuringTheRead      ? ", during the read"
@@ -1606,6 +1647,16 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
                                                     ? ", before every write but the last, and after that"
                                                 : row.other == Other::OverTheLastWrite
                                                     ? ", before every write but the last, and over that"
+                                                : row.other == Other::AfterTheWrite
+                                                    ? std::string(", after the write: ") +
+                                                          (row.gone == Gone::LockFile           ? "the lock file removed"
+                                                           : row.gone == Gone::LockFileReplaced ? "the lock file replaced"
+                                                           : row.gone == Gone::LockFolder ? "the lock folder removed"
+                                                           : row.gone == Gone::OnlyPlace  ? "the only place removed"
+                                                                                    : "the new lock held past the wait") +
+                                                          (row.then == Then::Nothing     ? ""
+                                                           : row.then == Then::SavesOver ? ", saved over"
+                                                                                         : ", saved over keeping it")
                                                     : ", read across the look"));
     SCOPED_TRACE(row.way == Way::Rename                     ? "by rename"
                  : row.way == Way::SecondLink               ? "in place, a file of two links"
@@ -1623,8 +1674,13 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
     if (row.way == Way::SecondLink || row.way == Way::SecondLinkNoRoomReserved) {
       ASSERT_EQ(::link(file.c_str(), (dir / "second.dao").c_str()), 0);  // written in place
     }
+    // A place that goes whole is one no save makes (a runtime folder).
+    const bool placeMade = row.gone != Gone::OnlyPlace;
+    ASSERT_TRUE(placeMade || ::mkdir(places.c_str(), 0700) == 0);
     const auto previous = safepath::SetLockPlaces(
-        [&](uid_t) { return std::vector<safepath::LockPlace>{{places, true}}; });
+        [&](uid_t) { return std::vector<safepath::LockPlace>{{places, placeMade}}; });
+    const auto wait = safepath::SetSaveLockWait(std::chrono::milliseconds(row.gone == Gone::HeldPastTheWait ? 50 : 5000));
+    int held = -1;  // the other program's descriptor of the new lock file, which it holds
     other_locks::Holder reader(dir.Path(), "s.dao", other_locks::Kind::Read, other_locks::Follow::Name);
     ASSERT_TRUE(reader.holding());
     // The other program takes the new lock file and reads at the first step named (after the room for the text in
@@ -1644,7 +1700,8 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
         case Other::DuringEveryRead:
         case Other::AfterEveryWrite:
         case Other::AfterTheLastWrite:
-        case Other::OverTheLastWrite: return false;  // at every try, below
+        case Other::OverTheLastWrite:
+        case Other::AfterTheWrite: return false;  // at every try, below
       }
       return false;
     };
@@ -1679,6 +1736,33 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
         return wayFault(step, path);
       }
       reserved = reserved || step == plat::FileStep::Reserve;
+      if (row.other == Other::AfterTheWrite) {
+        creates += step == plat::FileStep::CreateIn && path == dir.Path().string();
+        if (stage > 0 || step != plat::FileStep::Flush || path != dir.Path().string()) return 0;
+        const std::string landed = ReadAll(file);
+        if (row.gone == Gone::OnlyPlace || row.gone == Gone::LockFolder) {
+          std::filesystem::remove_all(row.gone == Gone::OnlyPlace ? places : places + "/brim-save-locks");
+        } else if (row.gone == Gone::LockFile) {
+          std::filesystem::remove(lockFile);
+        } else {
+          Put(places + "/new", "");
+          std::filesystem::rename(places + "/new", lockFile);
+          if (row.gone == Gone::HeldPastTheWait) {
+            held = ::open(lockFile.c_str(), O_RDWR | O_CLOEXEC);
+            struct flock whole {};
+            whole.l_type = F_WRLCK;
+            whole.l_whence = SEEK_SET;
+            EXPECT_EQ(::fcntl(held, F_OFD_SETLK, &whole), 0);
+          }
+        }
+        if (row.then != Then::Nothing) {
+          Put(dir / "theirs.new", (row.then == Then::SavesOver ? before : landed) + theirs);
+          std::filesystem::rename(dir / "theirs.new", file);
+          EXPECT_TRUE(ReadLockedAgain(file));
+        }
+        stage = 1;
+        return 0;
+      }
       // The save's tries begin with the new file made in the folder, and a rename's ends with the folder flushed.
       const bool afterTheLast = row.other == Other::AfterTheLastWrite || row.other == Other::OverTheLastWrite;
       if (row.other == Other::AfterEveryWrite || afterTheLast) {
@@ -1739,6 +1823,20 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
     } else if (row.other == Other::DuringEveryRead) {
       EXPECT_GE(stage, 2);
       EXPECT_EQ(text.find("new=x"), std::string::npos) << text;
+    } else if (row.other == Other::AfterTheWrite) {
+      // Written once: the look writes nothing, and the file is as the other program left it; but a settings write
+      // under the lock taken anew merges its key into the other program's text again.
+      EXPECT_EQ(stage, 1);
+      EXPECT_EQ(creates, row.then == Then::SavesOver && row.answer == 0 ? 2 : 1);
+      if (row.then == Then::SavesOver && row.answer != 0) {
+        EXPECT_EQ(text, before + theirs);
+      } else if (row.then == Then::SavesOver) {
+        EXPECT_NE(text.find("new=x"), std::string::npos) << text;
+        EXPECT_NE(text.find(theirs), std::string::npos) << text;
+      } else {
+        EXPECT_NE(text.find(store ? "\"new\"" : "new=x"), std::string::npos) << text;
+        EXPECT_EQ(text.find(theirs) != std::string::npos, row.then == Then::SavesOverKeeping) << text;
+      }
     } else {
       EXPECT_EQ(stage, 2);
       EXPECT_NE(text.find(theirs), std::string::npos) << text;
@@ -1746,34 +1844,74 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
     if (row.answer == 0) {
       EXPECT_NE(text.find(store ? "\"new\"" : "new=x"), std::string::npos) << text;
     }
+    // Once a write of the store's landed, its memory holds what its file holds, whatever the answer.
+    const bool landed = row.other == Other::AfterEveryWrite || row.other == Other::AfterTheLastWrite ||
+                        row.other == Other::OverTheLastWrite || row.other == Other::AfterTheWrite;
+    if (store && landed) {
+      EXPECT_EQ(storeHeld, text);
+    }
+    if (held >= 0) ::close(held);
     reader.release();
+    safepath::SetSaveLockWait(wait);
     safepath::SetLockPlaces(previous);
   }
-  {
-    SCOPED_TRACE("the solver's cache");
-    TempDir dir;
-    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
-    const std::string file = dir / "solver.cache", places = dir / "places";
-    Put(file, "old cache");
-    ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
-    const auto previous = safepath::SetLockPlaces(
-        [&](uid_t) { return std::vector<safepath::LockPlace>{{places, true}}; });
-    other_locks::Holder reader(dir.Path(), "solver.cache", other_locks::Kind::Read, other_locks::Follow::Name);
-    ASSERT_TRUE(reader.holding());
-    int renames = 0;
-    const auto hook = SmartCache::SetSaveHook([&](SmartCache::SaveStep step, int, const std::string&) {
-      if (step != SmartCache::SaveStep::Rename || renames++ > 0) return;
-      Put(places + "/new", "");
-      std::filesystem::rename(places + "/new", places + "/brim-save-locks/saves.lock");
-    });
-    // The cache written stands: the name still holds it, and it is not written again.
-    EXPECT_TRUE(SmartCache().Save(file));
-    EXPECT_EQ(renames, 1);
-    EXPECT_NE(ReadAll(file), "old cache");
-    SmartCache::SetSaveHook(hook);
-    reader.release();
-    safepath::SetLockPlaces(previous);
-  }
+  // The solver's cache: its lock goes as its new file is renamed, and the other program saves nothing or saves over it
+  // before the look. The cache that stands is not written again; one saved over is written again under the lock taken
+  // anew, and where none can be had the save fails, the other program's cache kept.
+  for (const Gone gone : {Gone::LockFileReplaced, Gone::OnlyPlace, Gone::HeldPastTheWait})
+    for (const bool savedOver : {false, true}) {
+      SCOPED_TRACE(std::string("the solver's cache, ") +
+                   (gone == Gone::LockFileReplaced ? "the lock file replaced"
+                    : gone == Gone::OnlyPlace      ? "the only place removed"
+                                                   : "the new lock held past the wait") +
+                   (savedOver ? ", saved over" : ""));
+      TempDir dir;
+      ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+      const std::string file = dir / "solver.cache", places = dir / "places";
+      const std::string lockFile = places + "/brim-save-locks/saves.lock";
+      Put(file, "old cache");
+      ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+      const bool placeMade = gone != Gone::OnlyPlace;
+      ASSERT_TRUE(placeMade || ::mkdir(places.c_str(), 0700) == 0);
+      const auto previous = safepath::SetLockPlaces(
+          [&](uid_t) { return std::vector<safepath::LockPlace>{{places, placeMade}}; });
+      const auto wait = safepath::SetSaveLockWait(std::chrono::milliseconds(gone == Gone::HeldPastTheWait ? 50 : 5000));
+      other_locks::Holder reader(dir.Path(), "solver.cache", other_locks::Kind::Read, other_locks::Follow::Name);
+      ASSERT_TRUE(reader.holding());
+      int renames = 0, looks = 0, held = -1;
+      const auto hook = SmartCache::SetSaveHook([&](SmartCache::SaveStep step, int, const std::string&) {
+        if (step == SmartCache::SaveStep::Look && looks++ == 0 && savedOver) {
+          Put(dir / "theirs.new", "their cache");
+          std::filesystem::rename(dir / "theirs.new", file);
+          EXPECT_TRUE(ReadLockedAgain(file));
+        }
+        if (step != SmartCache::SaveStep::Rename || renames++ > 0) return;
+        if (gone == Gone::OnlyPlace) {
+          std::filesystem::remove_all(places);
+          return;
+        }
+        Put(places + "/new", "");
+        std::filesystem::rename(places + "/new", lockFile);
+        if (gone == Gone::HeldPastTheWait) {
+          held = ::open(lockFile.c_str(), O_RDWR | O_CLOEXEC);
+          struct flock whole {};
+          whole.l_type = F_WRLCK;
+          whole.l_whence = SEEK_SET;
+          EXPECT_EQ(::fcntl(held, F_OFD_SETLK, &whole), 0);
+        }
+      });
+      const bool writtenAgain = savedOver && gone == Gone::LockFileReplaced;
+      EXPECT_EQ(SmartCache().Save(file), !savedOver || writtenAgain);
+      EXPECT_EQ(renames, writtenAgain ? 2 : 1);
+      EXPECT_GE(looks, 1);
+      EXPECT_EQ(ReadAll(file) == "their cache", savedOver && !writtenAgain);
+      EXPECT_NE(ReadAll(file), "old cache");
+      SmartCache::SetSaveHook(hook);
+      if (held >= 0) ::close(held);
+      reader.release();
+      safepath::SetSaveLockWait(wait);
+      safepath::SetLockPlaces(previous);
+    }
 }
 
 // Under another user's read lock on a file only the user may write, a save takes the user's own lock in the first of
