@@ -1004,9 +1004,11 @@ TEST(AtomicFile, TwoProgramsAddingKeysToOneFileKeepEveryKeyAnsweredWritten) {
     Environment environment;
     bool secondName;  // saves through the file's second link, in a folder of its own
     bool allWritten;  // every write is answered written (else some may be refused)
+    int batch = 1;    // keys a save writes (in a batch, where more than one)
   };
-  const auto program = [](Saver who, Environment environment = {}, bool secondName = false, bool allWritten = true) {
-    return Program{who, std::move(environment), secondName, allWritten};
+  const auto program = [](Saver who, Environment environment = {}, bool secondName = false, bool allWritten = true,
+                          int batch = 1) {
+    return Program{who, std::move(environment), secondName, allWritten, batch};
   };
   const Program user = program(Saver::User);
   // The user's places, where not the cache folder of an open home: their own; or a runtime folder each program sees
@@ -1028,6 +1030,7 @@ TEST(AtomicFile, TwoProgramsAddingKeysToOneFileKeepEveryKeyAnsweredWritten) {
     bool openHome = false;
     Places places = Places::Users;
     bool pacedBySaves = false;  // the folder goes after each program's every save (else by the clock)
+    bool goneAsBatchesLand = false;  // the folder goes as each batch's write lands, removed by the batch's program
   };
   std::vector<Row> rows;
   for (const auto& [name, reader] : std::initializer_list<std::pair<const char*, std::optional<Kind>>>{
@@ -1060,6 +1063,15 @@ TEST(AtomicFile, TwoProgramsAddingKeysToOneFileKeepEveryKeyAnsweredWritten) {
     rows.push_back({std::string("two programs through the file's two names, a reader's lock, ") + name, Kind::Read,
                     other_locks::Follow::Name, false, {user, program(Saver::User, {}, true)}, false, false, 150, 1,
                     false, places, pacedBySaves});
+  // A batch whose write landed as its lock folder went, and over which another program saved keeping its keys, is
+  // done: its keys are in the file.
+  for (const bool asBatchesLand : {false, true})
+    rows.push_back({std::string("three programs, one saving batches of five keys, a reader's lock, the cache folder "
+                                "removed ") +
+                        (asBatchesLand ? "by the batches' program as each batch's write lands" : "after every save of each"),
+                    Kind::Read, other_locks::Follow::Name, false,
+                    {program(Saver::User, {}, false, true, 5), user, program(Saver::User, {}, true)}, false, false, 150,
+                    1, false, Places::CacheCleaned, !asBatchesLand, asBatchesLand});
   if (another_user::AsRoot()) {
     rows.push_back({"its owner and a member of its group", std::nullopt, other_locks::Follow::Name, false,
                     {program(Saver::Owner), program(Saver::Member)}, true, false, 100, 3});
@@ -1110,7 +1122,7 @@ TEST(AtomicFile, TwoProgramsAddingKeysToOneFileKeepEveryKeyAnsweredWritten) {
           ASSERT_EQ(::mkdir((runtime + std::to_string(id)).c_str(), 0700), 0);
       }
       std::optional<Remover> remover;
-      if (row.places == Places::RuntimeGoing || row.places == Places::CacheCleaned) {
+      if ((row.places == Places::RuntimeGoing || row.places == Places::CacheCleaned) && !row.goneAsBatchesLand) {
         const bool runtimeGoes = row.places == Places::RuntimeGoing;
         const std::string going = runtimeGoes ? runtime : cache;
         if (row.pacedBySaves) {
@@ -1150,19 +1162,33 @@ TEST(AtomicFile, TwoProgramsAddingKeysToOneFileKeepEveryKeyAnsweredWritten) {
         if (!Become(saver.who)) return std::string();
         plat::IniStore::ClearCache();
         std::string written;
+        // Its batches' writes land in the folder, which is flushed after the rename.
+        std::optional<plat::FileFaultScope> removing;
+        if (row.goneAsBatchesLand && saver.batch > 1)
+          removing.emplace([&](plat::FileStep step, const std::string& at) {
+            std::error_code ec;
+            if (step == plat::FileStep::Flush && at == dir.Path().string()) std::filesystem::remove_all(cache, ec);
+            return 0;
+          });
         const WriteSpans writes;
         const std::string section = "W" + std::to_string(id);
-        for (int i = 0; i < row.keys; ++i) {
+        const char* const path = (saver.secondName ? linked : file).c_str();
+        for (int i = 0; i < row.keys; i += saver.batch) {
           const auto began = std::chrono::steady_clock::now();
           const long long from = SteadyNow();
           const int removals = remover ? remover->removals() : 0;
-          const bool done = WritePrivateProfileString(section.c_str(), ("k" + std::to_string(i)).c_str(), "1",
-                                                      (saver.secondName ? linked : file).c_str());
+          std::optional<plat::ProfileBatch> batch;
+          if (saver.batch > 1) batch.emplace(path);
+          bool done = true;
+          for (int k = i; k < i + saver.batch; ++k)
+            done = WritePrivateProfileString(section.c_str(), ("k" + std::to_string(k)).c_str(), "1", path) && done;
+          if (batch) done = batch->Close(done) && done;
           const DWORD error = done ? ERROR_SUCCESS : GetLastError();
           if (remover) remover->saved(id, removals);
           const auto took = std::chrono::steady_clock::now() - began;
-          written +=
-              Answer::Text({error, std::chrono::duration_cast<std::chrono::milliseconds>(took), {from, SteadyNow()}});
+          for (int k = i; k < i + saver.batch; ++k)
+            written += Answer::Text(
+                {error, std::chrono::duration_cast<std::chrono::milliseconds>(took), {from, SteadyNow()}});
         }
         return written + writes.text();
       });
@@ -1194,7 +1220,7 @@ TEST(AtomicFile, TwoProgramsAddingKeysToOneFileKeepEveryKeyAnsweredWritten) {
       };
       const auto promised = [&](std::size_t id, const Answer& answer) {
         return (answer.error == ERROR_FILE_BEING_SAVED && answer.took >= kSaveLockWait) ||
-               (answer.error == ERROR_SAVE_LOCK_LOST && lockGoes && !row.pacedBySaves) ||
+               (answer.error == ERROR_SAVE_LOCK_LOST && lockGoes && !row.pacedBySaves && !row.goneAsBatchesLand) ||
                ((answer.error == ERROR_FILE_CHANGED || answer.error == ERROR_FILE_CHANGED_SINCE_READ) &&
                 duringAnothersWrite(id, answer));
       };
@@ -1211,7 +1237,7 @@ TEST(AtomicFile, TwoProgramsAddingKeysToOneFileKeepEveryKeyAnsweredWritten) {
           GetPrivateProfileString(section.c_str(), key.c_str(), "", value, sizeof value, file.c_str());
           const bool inFile = std::string(value) == "1";
           if (answer.error != ERROR_SUCCESS) {
-            if (inFile && !(lockGoes && !row.pacedBySaves && wroteDuring(id, answer)))
+            if (inFile && !(lockGoes && !row.pacedBySaves && !row.goneAsBatchesLand && wroteDuring(id, answer)))
               refusedButWritten += " " + key + ": " + std::to_string(answer.error) + ";";
             if (!row.programs[id].allWritten || promised(id, answer)) continue;
             wronglyRefused += " " + key + ": " + std::to_string(answer.error) + " after " +
