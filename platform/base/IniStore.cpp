@@ -215,11 +215,11 @@ Batch* OpenBatch(Cache& cache, const std::string& path) {
 // Writes the file through under the save lock `lock`, only over the file its text was merged with
 // (ERROR_FILE_CHANGED_SINCE_READ where the name holds another by now); the cache keeps the text as the file written.
 // Where the lock no longer ordered the save, ERROR_SAVE_LOCK_LOST: the caller saves again under the lock taken anew,
-// and `doc` is the file as this save left it (the text written, where it was: `landed` then tells, `readText` gets the
-// text the save had merged with, and the caller looks at the file before it answers). A text larger than a read takes is
-// refused whole before anything is written (ERROR_FILE_TOO_LARGE), so that no save leaves a file its own reader
-// refuses: a file read whole within the limit may pass it with the keys merged in, or with its LF line ends written as
-// CR LF.
+// and `doc` is the file as this save left it (the text written, where it was: `landed` then tells, `readText` gets
+// the text the save had merged with, and the caller looks at the file before it answers). A text larger than a read
+// takes is refused whole before anything is written (ERROR_FILE_TOO_LARGE), so that no save leaves a file its own
+// reader refuses: a file read whole within the limit may pass it with the keys merged in, or with its LF line ends
+// written as CR LF.
 bool WriteThrough(Cache& cache, const std::string& path, Cached& doc, const safepath::SaveLock& lock,
                   bool& landed, std::string* readText = nullptr) {
   landed = false;

@@ -824,8 +824,10 @@ void ReadForLook(const std::string& file, Look& look) {
 // in it). A text that cannot get its memory is not written either. The file's save lock is held while it is written
 // (kSaveLockBusy where another program's save holds it: it is not waited for under the mutex), and the file is written
 // only where it is still as this process loaded or last wrote it (ERROR_FILE_CHANGED_SINCE_READ: another program
-// changed it since, whose change the tree does not hold). A save the lock no longer ordered (kSaveLockLost) keeps
-// the file as it left it as the one written last, over which the change made again is written.
+// changed it since, whose change the tree does not hold). A save the lock no longer ordered keeps the file as it left
+// it as the one written last: unwritten (kSaveLockLost), the change made again is written over it; written
+// (kSaveLockLostLanded), Changing looks at it. At that look (State::look) nothing is written: the answer is whether the
+// file the look read holds the change (kChangeNotHeld where it does not).
 LONG Persist(State& s, const Key* skip = nullptr) {
   if (!s.file) return ERROR_SUCCESS;
   try {

@@ -988,7 +988,10 @@ class WriteSpans {
 // runtime folder is removed and made again, or the cache folder removed, again and again while they save (each program
 // meets the other in every place both see, and a save whose lock file went is made again). A key a program that saves
 // within the wait leaves unwritten is refused only as promised whatever the machine's speed: past the whole wait, or,
-// where a lock folder goes, for a lock file lost at every try; any other reason fails. Two users who may both
+// where a lock folder goes, for a lock file lost at every try; any other reason fails. So too where one of three
+// programs saves batches of five keys while the cache folder is removed after every save of each, or by that program
+// as each of its batches' writes lands (where another program may save over it at once): no batch is refused with its
+// keys in the file. Two users who may both
 // write the file (its owner and a member of its group, in
 // a folder of that group that gives its group to new files) keep every key, over rounds. Under another user's read
 // lock, their saves, and those of root and the owner of a file of two links, are refused past a short wait where
@@ -1068,7 +1071,8 @@ TEST(AtomicFile, TwoProgramsAddingKeysToOneFileKeepEveryKeyAnsweredWritten) {
   for (const bool asBatchesLand : {false, true})
     rows.push_back({std::string("three programs, one saving batches of five keys, a reader's lock, the cache folder "
                                 "removed ") +
-                        (asBatchesLand ? "by the batches' program as each batch's write lands" : "after every save of each"),
+                        (asBatchesLand ? "by the batches' program as each batch's write lands"
+                                       : "after every save of each"),
                     Kind::Read, other_locks::Follow::Name, false,
                     {program(Saver::User, {}, false, true, 5), user, program(Saver::User, {}, true)}, false, false, 150,
                     1, false, Places::CacheCleaned, !asBatchesLand, asBatchesLand});
@@ -1602,7 +1606,12 @@ TEST(AtomicFile, OnlyAProgramThatMayWriteTheFileHoldsItsSavesOff) {
 // file is written in place. Where the lock file is replaced just after a save's write, and no program saves over it,
 // the text stands: every door answers it written, also at its last try; where the other program saves over the last
 // try's write, the look that follows writes nothing, and the save is refused for its lost lock with the file as the
-// other program left it.
+// other program left it. Where the lock goes just after the first write (its lock file removed or replaced, its lock
+// folder removed, the only place removed as a runtime folder at the last logout, or the new lock held past the wait),
+// every door looks at the file, under the lock taken anew or without one, and is done where the file holds its change
+// (also where the other program saved over it keeping the change), without writing again; it is refused, with the
+// lock's reason where none could be had, only where the file lacks the change. The registry store then holds what
+// its file holds.
 TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEveryDoor) {
   // At every try: the lock file is replaced before each save's write (the other program saves nothing), or as each
   // read reads the file (which the other program writes meanwhile); just after each write; before each write but the
@@ -1615,6 +1624,16 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
   // nothing, saves over the write, or saves over it keeping the save's change.
   enum class Gone { LockFile, LockFileReplaced, LockFolder, OnlyPlace, HeldPastTheWait };
   enum class Then { Nothing, SavesOver, SavesOverKeeping };
+  const auto goneName = [](Gone gone) {
+    switch (gone) {
+      case Gone::LockFile: return "the lock file removed";
+      case Gone::LockFileReplaced: return "the lock file replaced";
+      case Gone::LockFolder: return "the lock folder removed";
+      case Gone::OnlyPlace: return "the only place removed";
+      case Gone::HeldPastTheWait: return "the new lock held past the wait";
+    }
+    return "";
+  };
   // How the save writes: by rename; in place, as a file of two links (on a file system that reserves no room, too), in
   // a folder where no temporary file can be made, or as a file whose attributes the temporary file cannot be given.
   enum class Way { Rename, SecondLink, SecondLinkNoRoomReserved, NoTemporary, NoAttributes };
@@ -1674,12 +1693,7 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
                                                 : row.other == Other::OverTheLastWrite
                                                     ? ", before every write but the last, and over that"
                                                 : row.other == Other::AfterTheWrite
-                                                    ? std::string(", after the write: ") +
-                                                          (row.gone == Gone::LockFile           ? "the lock file removed"
-                                                           : row.gone == Gone::LockFileReplaced ? "the lock file replaced"
-                                                           : row.gone == Gone::LockFolder ? "the lock folder removed"
-                                                           : row.gone == Gone::OnlyPlace  ? "the only place removed"
-                                                                                    : "the new lock held past the wait") +
+                                                    ? std::string(", after the write: ") + goneName(row.gone) +
                                                           (row.then == Then::Nothing     ? ""
                                                            : row.then == Then::SavesOver ? ", saved over"
                                                                                          : ", saved over keeping it")
@@ -1705,7 +1719,8 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
     ASSERT_TRUE(placeMade || ::mkdir(places.c_str(), 0700) == 0);
     const auto previous = safepath::SetLockPlaces(
         [&](uid_t) { return std::vector<safepath::LockPlace>{{places, placeMade}}; });
-    const auto wait = safepath::SetSaveLockWait(std::chrono::milliseconds(row.gone == Gone::HeldPastTheWait ? 50 : 5000));
+    const auto wait =
+        safepath::SetSaveLockWait(std::chrono::milliseconds(row.gone == Gone::HeldPastTheWait ? 50 : 5000));
     int held = -1;  // the other program's descriptor of the new lock file, which it holds
     other_locks::Holder reader(dir.Path(), "s.dao", other_locks::Kind::Read, other_locks::Follow::Name);
     ASSERT_TRUE(reader.holding());
@@ -1886,11 +1901,7 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
   // anew, and where none can be had the save fails, the other program's cache kept.
   for (const Gone gone : {Gone::LockFileReplaced, Gone::OnlyPlace, Gone::HeldPastTheWait})
     for (const bool savedOver : {false, true}) {
-      SCOPED_TRACE(std::string("the solver's cache, ") +
-                   (gone == Gone::LockFileReplaced ? "the lock file replaced"
-                    : gone == Gone::OnlyPlace      ? "the only place removed"
-                                                   : "the new lock held past the wait") +
-                   (savedOver ? ", saved over" : ""));
+      SCOPED_TRACE(std::string("the solver's cache, ") + goneName(gone) + (savedOver ? ", saved over" : ""));
       TempDir dir;
       ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
       const std::string file = dir / "solver.cache", places = dir / "places";
