@@ -1637,7 +1637,30 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
   // How the save writes: by rename; in place, as a file of two links (on a file system that reserves no room, too), in
   // a folder where no temporary file can be made, or as a file whose attributes the temporary file cannot be given.
   enum class Way { Rename, SecondLink, SecondLinkNoRoomReserved, NoTemporary, NoAttributes };
-  const std::vector<Door> doors = SaveDoors();
+  std::vector<Door> doors = SaveDoors();
+  // Doors whose change removes what the file holds, met after the first write only.
+  const std::size_t removing = doors.size();
+  doors.push_back({"a key deleted", "[S]\r\nk=1\r\n", [](const std::string& f) {
+                     return WritePrivateProfileString("S", "k", nullptr, f.c_str()) ? 0 : GetLastError();
+                   }});
+  doors.push_back({"a value of the registry store deleted", "[HKEY_CURRENT_USER\\App]\r\n\"k\"=sz:1\r\n",
+                   [](const std::string& f) {
+                     plat::RegistryStore::Reset();
+                     HKEY app = nullptr;
+                     const DWORD deleted = !plat::RegistryStore::SetStoreFile(f) ? GetLastError()
+                                           : RegOpenKey(HKEY_CURRENT_USER, "App", &app) != ERROR_SUCCESS
+                                               ? ERROR_FILE_NOT_FOUND
+                                               : static_cast<DWORD>(RegDeleteValue(app, "k"));
+                     RegCloseKey(app);
+                     storeHeld = plat::RegistryStore::Dump();
+                     plat::RegistryStore::Reset();
+                     return deleted;
+                   }});
+  // Whether the file's text holds the door's change.
+  const auto changed = [&](const Door* door, const std::string& text) {
+    if (door >= &doors[removing]) return text.find(door->text.rfind("[HKEY", 0) == 0 ? "\"k\"" : "k=1") == text.npos;
+    return text.find(door->text.rfind("[HKEY", 0) == 0 ? "\"new\"" : "new=x") != text.npos;
+  };
   struct Row {
     const Door* door;
     Other other;
@@ -1648,23 +1671,26 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
   };
   std::vector<Row> rows;
   for (const Door& door : doors) {
-    const bool merges = std::string(door.name) == "a key written" || std::string(door.name) == "a section written";
-    const bool reads = merges || std::string(door.name) == "a batch";  // reads the file under the lock
-    const DWORD madeAgain = merges ? 0u : ERROR_FILE_CHANGED_SINCE_READ;
-    for (const Other other : {Other::DuringTheRead, Other::BeforeTheWrite, Other::AtTheLastLook, Other::OverTheWrite})
-      if (other != Other::DuringTheRead || reads)
-        rows.push_back({&door, other,
-                        other == Other::AtTheLastLook || other == Other::OverTheWrite ? Way::SecondLink : Way::Rename,
-                        other == Other::DuringTheRead ? 0u : madeAgain});
-    for (const Way way : {Way::Rename, Way::SecondLink, Way::SecondLinkNoRoomReserved, Way::NoTemporary,
-                          Way::NoAttributes})
-      rows.push_back({&door, Other::ReadingAcrossTheLook, way, madeAgain});
-    // Past its tries a save is refused for its lost lock, whatever failed at the last.
-    rows.push_back({&door, Other::BeforeEveryWrite, Way::Rename, ERROR_SAVE_LOCK_LOST});
-    if (reads) rows.push_back({&door, Other::DuringEveryRead, Way::Rename, ERROR_SAVE_LOCK_LOST});
-    rows.push_back({&door, Other::AfterEveryWrite, Way::Rename, 0u});
-    rows.push_back({&door, Other::AfterTheLastWrite, Way::Rename, 0u});
-    rows.push_back({&door, Other::OverTheLastWrite, Way::Rename, ERROR_SAVE_LOCK_LOST});
+    const bool merges = std::string(door.name) == "a key written" || std::string(door.name) == "a section written" ||
+                        std::string(door.name) == "a key deleted";
+    if (&door < &doors[removing]) {
+      const bool reads = merges || std::string(door.name) == "a batch";  // reads the file under the lock
+      const DWORD madeAgain = merges ? 0u : ERROR_FILE_CHANGED_SINCE_READ;
+      for (const Other other : {Other::DuringTheRead, Other::BeforeTheWrite, Other::AtTheLastLook, Other::OverTheWrite})
+        if (other != Other::DuringTheRead || reads)
+          rows.push_back({&door, other,
+                          other == Other::AtTheLastLook || other == Other::OverTheWrite ? Way::SecondLink : Way::Rename,
+                          other == Other::DuringTheRead ? 0u : madeAgain});
+      for (const Way way : {Way::Rename, Way::SecondLink, Way::SecondLinkNoRoomReserved, Way::NoTemporary,
+                            Way::NoAttributes})
+        rows.push_back({&door, Other::ReadingAcrossTheLook, way, madeAgain});
+      // Past its tries a save is refused for its lost lock, whatever failed at the last.
+      rows.push_back({&door, Other::BeforeEveryWrite, Way::Rename, ERROR_SAVE_LOCK_LOST});
+      if (reads) rows.push_back({&door, Other::DuringEveryRead, Way::Rename, ERROR_SAVE_LOCK_LOST});
+      rows.push_back({&door, Other::AfterEveryWrite, Way::Rename, 0u});
+      rows.push_back({&door, Other::AfterTheLastWrite, Way::Rename, 0u});
+      rows.push_back({&door, Other::OverTheLastWrite, Way::Rename, ERROR_SAVE_LOCK_LOST});
+    }
     // Once its write landed, a save is done where the file holds its change as written, looked at under the lock taken
     // anew, or without one where none can be had (the only place gone, as a runtime folder at the last logout; a lock
     // held past the wait); it is refused, with the lock's reason, only where the change is not in the file.
@@ -1872,10 +1898,10 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
       if (row.then == Then::SavesOver && row.answer != 0) {
         EXPECT_EQ(text, before + theirs);
       } else if (row.then == Then::SavesOver) {
-        EXPECT_NE(text.find("new=x"), std::string::npos) << text;
+        EXPECT_TRUE(changed(row.door, text)) << text;
         EXPECT_NE(text.find(theirs), std::string::npos) << text;
       } else {
-        EXPECT_NE(text.find(store ? "\"new\"" : "new=x"), std::string::npos) << text;
+        EXPECT_TRUE(changed(row.door, text)) << text;
         EXPECT_EQ(text.find(theirs) != std::string::npos, row.then == Then::SavesOverKeeping) << text;
       }
     } else {
@@ -1883,7 +1909,7 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
       EXPECT_NE(text.find(theirs), std::string::npos) << text;
     }
     if (row.answer == 0) {
-      EXPECT_NE(text.find(store ? "\"new\"" : "new=x"), std::string::npos) << text;
+      EXPECT_TRUE(changed(row.door, text)) << text;
     }
     // Once a write of the store's landed, its memory holds what its file holds, whatever the answer.
     const bool landed = row.other == Other::AfterEveryWrite || row.other == Other::AfterTheLastWrite ||
