@@ -1625,14 +1625,8 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
   enum class Gone { LockFile, LockFileReplaced, LockFolder, OnlyPlace, HeldPastTheWait };
   enum class Then { Nothing, SavesOver, SavesOverKeeping };
   const auto goneName = [](Gone gone) {
-    switch (gone) {
-      case Gone::LockFile: return "the lock file removed";
-      case Gone::LockFileReplaced: return "the lock file replaced";
-      case Gone::LockFolder: return "the lock folder removed";
-      case Gone::OnlyPlace: return "the only place removed";
-      case Gone::HeldPastTheWait: return "the new lock held past the wait";
-    }
-    return "";
+    return std::array{"the lock file removed", "the lock file replaced", "the lock folder removed",
+                      "the only place removed", "the new lock held past the wait"}[static_cast<std::size_t>(gone)];
   };
   // How the save writes: by rename; in place, as a file of two links (on a file system that reserves no room, too), in
   // a folder where no temporary file can be made, or as a file whose attributes the temporary file cannot be given.
