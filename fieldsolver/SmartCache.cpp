@@ -211,25 +211,29 @@ bool GiveLooks(const safepath::HeldPath& held, int fd)
 // only where another user may write the file too. A cache is saved whole from memory, not merged with the file: of two
 // programs' saves the later replaces the earlier's entries, which are results the solver computes again when it misses
 // them. A save whose lock no longer ordered it once it was done (a lock file of the user's own removed or replaced
-// meanwhile, safepath::SaveLock::stillOrders) is looked at under the lock taken anew: where the name still holds the
-// file it wrote, as it wrote it, no program saved after it and it stands; else it is made again, a few times, and
-// then fails.
+// meanwhile, safepath::SaveLock::stillOrders) is looked at under the lock taken anew, or without one where none can be
+// had: where the name still holds the file it wrote, as it wrote it, no program saved after it and it stands; else it
+// is made again (under a lock: where none can be had, it fails without writing), a few times, and then fails.
 bool WriteCacheFileUnder(const std::string& fileName, const std::string& bytes, safepath::SaveLock& lock,
                          struct stat& saved);
 
 // Whether the name `fileName` holds the file `saved` describes, as it was saved (device, inode, size, change time),
-// under the file's lock taken anew.
+// under the file's lock taken anew, or looked at without one where none can be had (every program that saves the
+// cache after the look takes it as it stands).
 bool SavedFileStands(const std::string& fileName, const struct stat& saved)
 {
+    SaveStepReached(SmartCache::SaveStep::Look, -1, {});
     safepath::HeldPath held;
     safepath::SaveLock lock;
-    if (held.walkToFile(fileName, safepath::SharedLinks::None) != 0 || lock.take(held) != 0 ||
-        held.walkToFile(fileName, safepath::SharedLinks::None) != 0 || !held.exists())
+    if (held.walkToFile(fileName, safepath::SharedLinks::None) != 0)
+        return false;
+    const bool locked = lock.take(held) == 0;
+    if (held.walkToFile(fileName, safepath::SharedLinks::None) != 0 || !held.exists())
         return false;
     const struct stat& now = held.file();
     return now.st_dev == saved.st_dev && now.st_ino == saved.st_ino && now.st_size == saved.st_size &&
            now.st_ctim.tv_sec == saved.st_ctim.tv_sec && now.st_ctim.tv_nsec == saved.st_ctim.tv_nsec &&
-           lock.stillOrders();
+           (!locked || lock.stillOrders());
 }
 
 bool WriteCacheFile(const std::string& fileName, const std::string& bytes)

@@ -76,9 +76,10 @@ public:
 
     // Test seam of the file's save: called as the save is about to give its new file the cache's name (Rename) and
     // as a refused save is about to remove that file's name (Remove), with the folder it works in (a descriptor) and
-    // the new file's name there; a test exchanges names or looks at the process there. Process-wide; returns the
-    // hook it replaces.
-    enum class SaveStep { Rename, Remove };
+    // the new file's name there, and as a save whose lock went once its file was renamed is about to look whether
+    // that file stands (Look: the folder and name not given, -1 and ""); a test exchanges names or looks at the
+    // process there. Process-wide; returns the hook it replaces.
+    enum class SaveStep { Rename, Remove, Look };
     using SaveHook = std::function<void(SaveStep step, int folder, const std::string& newFile)>;
     static SaveHook SetSaveHook(SaveHook hook);
 

@@ -14,6 +14,7 @@
 #include "platform/base/AtomicFile.h"
 #include "platform/base/PathDialect.h"
 #include "platform/base/RegularFile.h"
+#include "platform/base/SettingsEntries.h"
 #include "platform/base/SystemError.h"
 #include "safepath/HeldPath.h"
 #include "safepath/SaveLock.h"
@@ -214,13 +215,13 @@ Batch* OpenBatch(Cache& cache, const std::string& path) {
 // Writes the file through under the save lock `lock`, only over the file its text was merged with
 // (ERROR_FILE_CHANGED_SINCE_READ where the name holds another by now); the cache keeps the text as the file written.
 // Where the lock no longer ordered the save, ERROR_SAVE_LOCK_LOST: the caller saves again under the lock taken anew,
-// and `doc` is the file as this save left it (the text written, where it was: `landed` then tells, and the caller
-// looks under the lock taken anew whether the text stands before it answers). A text larger than a read takes is
-// refused whole before anything is written (ERROR_FILE_TOO_LARGE), so that no save leaves a file its own reader
-// refuses: a file read whole within the limit may pass it with the keys merged in, or with its LF line ends written as
-// CR LF.
+// and `doc` is the file as this save left it (the text written, where it was: `landed` then tells, `readText` gets
+// the text the save had merged with, and the caller looks at the file before it answers). A text larger than a read
+// takes is refused whole before anything is written (ERROR_FILE_TOO_LARGE), so that no save leaves a file its own
+// reader refuses: a file read whole within the limit may pass it with the keys merged in, or with its LF line ends
+// written as CR LF.
 bool WriteThrough(Cache& cache, const std::string& path, Cached& doc, const safepath::SaveLock& lock,
-                  bool& landed) {
+                  bool& landed, std::string* readText = nullptr) {
   landed = false;
   std::string text = doc.ini.Serialize();
   if (text.size() > IniStore::kMaxFileBytes) {
@@ -237,6 +238,7 @@ bool WriteThrough(Cache& cache, const std::string& path, Cached& doc, const safe
     case MergedWrite::Unordered: SetLastError(ERROR_SAVE_LOCK_LOST); return false;
     case MergedWrite::WrittenUnordered:
       Remember(doc, written);
+      if (readText) *readText = std::move(doc.text);
       doc.text = std::move(text);
       landed = true;
       SetLastError(ERROR_SAVE_LOCK_LOST);
@@ -246,6 +248,35 @@ bool WriteThrough(Cache& cache, const std::string& path, Cached& doc, const safe
   doc.text = std::move(text);
   cache.files[path] = std::move(doc);
   return true;
+}
+
+// A settings file's entries: each section, and each key in it with its value as stored.
+SettingsEntries EntriesOf(const IniFile& ini) {
+  SettingsEntries entries;
+  for (const std::string& section : ini.SectionNames()) {
+    entries.addSection(section);
+    for (const std::string& key : ini.KeyNames(section)) entries.addValue(section, key, *ini.FindValue(section, key));
+  }
+  return entries;
+}
+
+// The look of a save whose write landed while its lock no longer ordered it, before it answers: whether the file
+// holds its change as written (`holds` judges the file read). Under the lock taken anew (`claimed`) where it could be
+// had, else without one: a file that holds the change is done either way, since every program that saves it after
+// this look reads it, and one that read it before the write landed finds it changed since. False with the refusal's
+// error where it does not hold it (or cannot be read): `refused`, the lock's, where none could be had. Reads only:
+// nothing is written, and the file read is cached as what it is.
+bool LandedSaveHolds(Cache& cache, const std::string& path, Claim& claim, DWORD refused,
+                     const std::function<bool(const IniFile& now)>& holds) {
+  // Without a lock the walk before the take is old by the whole wait: the name is walked again for what it holds now.
+  if (refused) claim.walked = claim.held.walkToFile(path);
+  Cached now;
+  if (LoadForEdit(cache, path, now, claim) && now.exists && holds(now.ini)) {
+    cache.files[path] = std::move(now);
+    return true;
+  }
+  SetLastError(refused ? refused : ERROR_FILE_CHANGED_SINCE_READ);
+  return false;
 }
 
 }  // namespace
@@ -300,7 +331,17 @@ bool IniStore::Edit(const char* path, const std::function<bool(IniFile&)>& edit)
   bool landed = false;
   for (int save = 0;; ++save) {
     Claim claim;  // held until the write below is done
-    if (!ClaimFile(abs, claim)) return false;
+    if (!ClaimFile(abs, claim)) {
+      // No lock to be had after a write that landed: the look goes without it, and the edit that changes nothing of
+      // the file now is done.
+      if (!landed) return false;
+      const DWORD refused = GetLastError();
+      std::lock_guard lock(cache.mutex);
+      return LandedSaveHolds(cache, abs, claim, refused, [&](const IniFile& now) {
+        IniFile again = now;
+        return !edit(again);
+      });
+    }
     std::lock_guard lock(cache.mutex);
     if (Batch* batch = OpenBatch(cache, abs)) {
       // Begun while the lock was taken: the edit joins it.
@@ -398,26 +439,31 @@ bool IniStore::EndBatch(const std::string& key, BatchEnd how) {
     SetLastErrorFromErrno(fault);
     return false;
   }
-  // A save whose lock no longer ordered it is made again under the lock taken anew (without this process's locks
-  // held): its edits, made on the text read, are written only over the file as the save left it, and where another
-  // program saved over that meanwhile the batch fails (ERROR_FILE_CHANGED_SINCE_READ). A text that landed so stands
-  // where the name still holds the file as that write left it, under the lock taken anew: no program saved after it,
-  // and every one that comes reads it. It is not written again, also after the last try.
+  // A save whose lock no longer ordered it before its write is made again under the lock taken anew (without this
+  // process's locks held): its edits, made on the text read, are written only over the file as the save left it, and
+  // where another program saved over that meanwhile the batch fails (ERROR_FILE_CHANGED_SINCE_READ). One whose write
+  // landed so is not written again: the file is looked at under the lock taken anew, or without one where none can be
+  // had, and the batch is done where it holds every edit of the batch as written (another program that took the new
+  // lock may have saved over it, keeping them); else it fails without its edits in the file.
   bool landed = false;
-  for (int save = 1; !WriteThrough(cache, key, ended.doc, ended.lock, landed); ++save) {
+  std::string read;  // the text the batch's edits were made on, once its write landed
+  for (int save = 1; !WriteThrough(cache, key, ended.doc, ended.lock, landed, &read); ++save) {
     if (GetLastError() != ERROR_SAVE_LOCK_LOST || (save >= kMostTries && !landed)) return false;
     ended.lock.release();
     lock.unlock();
     Claim claim;
     const bool claimed = ClaimFile(key, claim);
+    const DWORD refused = claimed ? 0 : GetLastError();
     lock.lock();
+    if (landed) {
+      const bool holds = LandedSaveHolds(cache, key, claim, refused, [&](const IniFile& now) {
+        return SettingsEntries::HoldsChange(EntriesOf(IniFile::Parse(read)), EntriesOf(ended.doc.ini), EntriesOf(now));
+      });
+      if (!holds && !refused && save >= kMostTries) SetLastError(ERROR_SAVE_LOCK_LOST);
+      return holds;
+    }
     if (!claimed) return false;
     ended.lock = std::move(claim.lock);
-    if (landed && !claim.walked && claim.held.exists() && Same(ended.doc, claim.held.file()) &&
-        ended.lock.covers(&claim.held.file())) {
-      cache.files[key] = std::move(ended.doc);
-      return true;
-    }
     if (save >= kMostTries) {
       SetLastError(ERROR_SAVE_LOCK_LOST);
       return false;

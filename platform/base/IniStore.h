@@ -20,16 +20,19 @@
 // SaveLock.h) writes nothing either. An edit whose lock no longer ordered it (its lock file removed or replaced while
 // held) reads the file again and saves again under the lock taken anew, and so does one, or a batch's start, whose read
 // failed under such a lock (another program may have saved the file as it was read); a batch writes its text again only
-// over the file as it left it (ERROR_FILE_CHANGED_SINCE_READ where another program saved over it, and the file may then
-// hold the batch's edits or not); past four tries ERROR_SAVE_LOCK_LOST. A save whose write landed before it found
-// its lock gone looks under the lock taken anew before it answers, also after its last try: an edit whose key the file
-// then holds, or a batch whose file is still as its write left it, is done without writing again; else nothing more
-// is written and the refusal leaves the file without the change. The lock is waited for with no lock of this
-// process held, so reads and edits of other files go on meanwhile. Where the name holds no file yet no file is locked:
-// the first save's file takes the name only while it is free, and an edit that finds a file made there meanwhile reads
-// that file and saves again (a batch, whose edits are made, fails with ERROR_FILE_CHANGED_SINCE_READ and writes
-// nothing). Plain reads take the file as named, whoever owns it. An edit or batch whose file would be larger than a
-// read takes (kMaxFileBytes) is refused whole with ERROR_FILE_TOO_LARGE, and the file keeps every byte.
+// over the file as it left it (ERROR_FILE_CHANGED_SINCE_READ where another program saved over it); past four tries
+// ERROR_SAVE_LOCK_LOST. A save whose write landed before it found its lock gone looks at the file before it answers,
+// under the lock taken anew, also after its last try, or without one where none can be had anew: an edit whose key
+// (or section) the file then holds, or a batch every key and value of whose edits the file then holds as written
+// (another program may have saved over it since, keeping them), is done without writing again; else a batch writes
+// nothing more and is refused (ERROR_FILE_CHANGED_SINCE_READ, ERROR_SAVE_LOCK_LOST after its last try, or the lock's
+// reason where none could be had) without its edits in the file, and an edit saves again under the lock taken anew
+// (where none can be had it writes nothing and is refused with the lock's reason). The lock is waited for with no lock
+// of this process held, so reads and edits of other files go on meanwhile. Where the name holds no file yet no file is
+// locked: the first save's file takes the name only while it is free, and an edit that finds a file made there
+// meanwhile reads that file and saves again (a batch, whose edits are made, fails with ERROR_FILE_CHANGED_SINCE_READ
+// and writes nothing). Plain reads take the file as named, whoever owns it. An edit or batch whose file would be larger
+// than a read takes (kMaxFileBytes) is refused whole with ERROR_FILE_TOO_LARGE, and the file keeps every byte.
 //
 // Batches (one per file, process-wide): from the first BeginBatch to the matching last EndBatch, edits of
 // the file change its document in memory and reads see them; the outermost end writes the file once, in

@@ -19,6 +19,7 @@
 #include "platform/base/CodePage.h"
 #include "platform/base/PathDialect.h"
 #include "platform/base/RegularFile.h"
+#include "platform/base/SettingsEntries.h"
 #include "platform/base/SystemError.h"
 #include "safepath/HeldPath.h"
 #include "safepath/SaveLock.h"
@@ -321,11 +322,22 @@ struct State {
   std::string storedText;  // its bytes: a file whose status alone changed since is still that file with them
   // The store file's save lock, where the change running took it before the mutex (Changing), else null.
   const safepath::SaveLock* saving = nullptr;
-  // Set by Changing for a run after one whose text landed while its lock no longer ordered the save: that text stands
-  // where the file is still as it left it, and is not written again. `looking`: the run comes past the most runs only
-  // to look, and writes nothing.
-  bool landed = false;
-  bool looking = false;
+  // Set by Changing for the run that follows one whose text landed while its lock no longer ordered the save: that
+  // run writes nothing, and Persist answers whether the file as this look read it holds the change.
+  const struct Look* look = nullptr;
+};
+
+// The look of a change after its text landed under a lock that no longer ordered its save (Changing): the store's
+// entries before the change, and the store file as the look read it (`read`: whole, and in the store's form), its text,
+// status and tree.
+struct Look {
+  SettingsEntries before;
+  bool read = false;
+  std::string text;
+  struct stat opened {};
+  Tree loaded;
+  std::string dump;  // the tree loaded, as DumpAll writes it
+  SettingsEntries now;
 };
 
 State& TheState() {
@@ -765,18 +777,66 @@ bool Parse(Tree& tree, std::string_view text) {
 constexpr LONG kSaveLockBusy = -1;
 constexpr LONG kSaveLockLost = -2;
 constexpr LONG kSaveLockLostLanded = -3;
+// What Persist answers at a look (State::look) whose file does not hold the change: the change is taken back, and
+// Changing answers why.
+constexpr LONG kChangeNotHeld = -4;
+
+// The entries of a store text in the form DumpAll writes: each key of a header (and the keys on its way), and each
+// value by its name, with the rest of its line.
+SettingsEntries EntriesOfDump(std::string_view text) {
+  SettingsEntries entries;
+  std::string_view key;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find("\r\n"), text.size());
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(std::min(end + 2, text.size()));
+    if (line.empty()) continue;
+    if (line.front() == '[') {
+      key = line.substr(1, line.size() - 2);
+      for (std::size_t slash = key.find('\\'); slash != key.npos; slash = key.find('\\', slash + 1))
+        entries.addSection(key.substr(0, slash));
+      entries.addSection(key);
+      continue;
+    }
+    // "name"=rest, the name escaped: its closing quote is the first one no backslash escapes.
+    std::size_t at = 1;
+    while (at < line.size() && line[at] != '"') at += line[at] == '\\' ? 2 : 1;
+    entries.addValue(key, line.substr(1, std::min(at, line.size()) - 1), line.substr(std::min(at + 2, line.size())));
+  }
+  return entries;
+}
+
+// Reads the store file for a look (Look::read tells whether it was read whole and in the store's form). Throws
+// std::bad_alloc.
+void ReadForLook(const std::string& file, Look& look) {
+  safepath::HeldPath held;
+  if (held.walkToFile(file) != 0 || !held.exists() ||
+      !ReadRegularFileIn(held.folder(), held.leaf(), file, RegistryStore::kMaxFileBytes, look.text, &look.opened) ||
+      !Parse(look.loaded, look.text))
+    return;
+  look.dump = DumpAll(look.loaded);
+  look.now = EntriesOfDump(look.dump);
+  look.read = true;
+}
 
 // Writes the tree through to the store file when there is one, without `skip` (a deletion to be made once it is
 // written); a text larger than the store loads is not written (the next load would refuse the file, and every key
 // in it). A text that cannot get its memory is not written either. The file's save lock is held while it is written
 // (kSaveLockBusy where another program's save holds it: it is not waited for under the mutex), and the file is written
 // only where it is still as this process loaded or last wrote it (ERROR_FILE_CHANGED_SINCE_READ: another program
-// changed it since, whose change the tree does not hold). A save the lock no longer ordered (kSaveLockLost) keeps
-// the file as it left it as the one written last, over which the change made again is written.
+// changed it since, whose change the tree does not hold). A save the lock no longer ordered keeps the file as it left
+// it as the one written last: unwritten (kSaveLockLost), the change made again is written over it; written
+// (kSaveLockLostLanded), Changing looks at it. At that look (State::look) nothing is written: the answer is whether the
+// file the look read holds the change (kChangeNotHeld where it does not).
 LONG Persist(State& s, const Key* skip = nullptr) {
   if (!s.file) return ERROR_SUCCESS;
   try {
     std::string text = DumpAll(s.tree, skip);
+    // A look writes nothing: the change is made where the file holds it as written.
+    if (s.look)
+      return s.look->read && SettingsEntries::HoldsChange(s.look->before, EntriesOfDump(text), s.look->now)
+                 ? ERROR_SUCCESS
+                 : kChangeNotHeld;
     if (text.size() > RegistryStore::kMaxFileBytes) return static_cast<LONG>(ERROR_STORE_TOO_LARGE);
     // A path its walk fails on is left to the save, which reports why.
     safepath::HeldPath held;
@@ -791,10 +851,6 @@ LONG Persist(State& s, const Key* skip = nullptr) {
         if (e) return static_cast<LONG>(SaveLockError(e));
       }
     }
-    // A text that landed under a lost lock stands where the file is still as it left it: no program saved after it,
-    // and under the lock now held every one that comes reads it.
-    if (s.landed && held.exists() && text == s.storedText && s.stored.sameAs(&held.file())) return ERROR_SUCCESS;
-    if (s.looking) return kSaveLockLost;
     int err = 0;
     struct stat written {};
     MergedFile stored = s.stored;
@@ -869,50 +925,6 @@ LSTATUS Guarded(Call&& call) {
 // again before the change does).
 constexpr int kMostRuns = 4;
 
-// Runs a change of the store (`call`, given the state under its mutex), as Guarded. Where another program's save holds
-// the store file's lock, the change is taken back (Persist) and the lock is waited for with no lock of this process
-// held, so that reads and changes of the store by other threads go on meanwhile; the change then runs again, from
-// the start, under that lock; so too where the lock no longer ordered its save. ERROR_FILE_BEING_SAVED where it is
-// held past the wait, ERROR_NO_SAVE_LOCK where none can be had, ERROR_SAVE_LOCK_LOST where it no longer ordered any
-// of the runs. A run whose text landed under a lost lock is followed by one more, also past the most runs: where
-// the text stands, the change is made, without a write; else the last run writes nothing and the file is left
-// without the change.
-template <class Call>
-LSTATUS Changing(Call&& call) {
-  State& s = TheState();
-  safepath::SaveLock saving;
-  bool landed = false;
-  for (int run = 0;; ++run) {
-    std::optional<std::string> file;
-    const LSTATUS r = Guarded([&]() -> LSTATUS {
-      std::lock_guard lock(s.mutex);
-      struct Unset {
-        State& s;
-        ~Unset() {
-          s.saving = nullptr;
-          s.landed = s.looking = false;
-        }
-      } unset{s};
-      s.saving = run > 0 ? &saving : nullptr;
-      s.landed = landed;
-      s.looking = run >= kMostRuns;
-      const LSTATUS made = call(s);
-      if ((made == kSaveLockBusy || made == kSaveLockLost || made == kSaveLockLostLanded) && s.file) file = *s.file;
-      return made;
-    });
-    if (r != kSaveLockBusy && r != kSaveLockLost && r != kSaveLockLostLanded) return r;
-    landed = r == kSaveLockLostLanded;
-    if (!file || (run + 1 >= kMostRuns && !landed))
-      return static_cast<LSTATUS>(r == kSaveLockBusy ? ERROR_FILE_BEING_SAVED : ERROR_SAVE_LOCK_LOST);
-    const LSTATUS waited = Guarded([&]() -> LSTATUS {
-      safepath::HeldPath held;
-      const int e = held.walkToFile(*file) == 0 ? saving.take(held) : 0;
-      return e ? static_cast<LSTATUS>(SaveLockError(e)) : ERROR_SUCCESS;
-    });
-    if (waited) return waited;
-  }
-}
-
 // For each open handle, the key of the same path in `loaded` (null when it has none): a handle names its key by
 // the path it was opened with, and a store file set later holds the tree that key is then in.
 std::vector<std::pair<Handle*, Key*>> HandlesIn(State& s, const Tree& loaded) {
@@ -939,6 +951,72 @@ void Repoint(State& s, const std::vector<std::pair<Handle*, Key*>>& moved) noexc
     handle->places = {};
   }
   s.rootPlaces = {};
+}
+
+// Runs a change of the store (`call`, given the state under its mutex), as Guarded. Where another program's save holds
+// the store file's lock, the change is taken back (Persist) and the lock is waited for with no lock of this process
+// held, so that reads and changes of the store by other threads go on meanwhile; the change then runs again, from
+// the start, under that lock; so too where the lock no longer ordered its save. ERROR_FILE_BEING_SAVED where it is
+// held past the wait, ERROR_NO_SAVE_LOCK where none can be had, ERROR_SAVE_LOCK_LOST where it no longer ordered any
+// of the runs. A run whose text landed under a lost lock is followed by a look, also past the most runs, under the
+// lock taken anew or, where none can be had, without one: the file is read, and the change is made (without a write)
+// where the file holds it as written; else the look refuses it (the lock's reason, or the file changed since it was
+// read, or past the most runs the lock lost). Either way the store then holds what the look read in the file, and
+// keeps that file as the one it last read.
+template <class Call>
+LSTATUS Changing(Call&& call) {
+  State& s = TheState();
+  safepath::SaveLock saving;
+  bool landed = false;
+  LSTATUS refused = ERROR_SUCCESS;  // why the lock could not be had anew after a text landed
+  for (int run = 0;; ++run) {
+    std::optional<std::string> file;
+    const LSTATUS r = Guarded([&]() -> LSTATUS {
+      std::lock_guard lock(s.mutex);
+      struct Unset {
+        State& s;
+        ~Unset() {
+          s.saving = nullptr;
+          s.look = nullptr;
+        }
+      } unset{s};
+      s.saving = run > 0 ? &saving : nullptr;
+      if (!landed || !s.file) {
+        const LSTATUS made = call(s);
+        if ((made == kSaveLockBusy || made == kSaveLockLost || made == kSaveLockLostLanded) && s.file) file = *s.file;
+        return made;
+      }
+      Look look;
+      look.before = EntriesOfDump(DumpAll(s.tree));
+      ReadForLook(*s.file, look);
+      s.look = &look;
+      LSTATUS made = call(s);
+      if (look.read) {
+        if (DumpAll(s.tree) != look.dump) {
+          const auto moved = HandlesIn(s, look.loaded);
+          std::swap(s.tree.roots, look.loaded.roots);
+          Repoint(s, moved);
+        }
+        s.stored = MergedFile::Of(look.opened);
+        s.storedText = std::move(look.text);
+      }
+      if (made == kChangeNotHeld)
+        made = refused                ? refused
+               : run >= kMostRuns     ? static_cast<LSTATUS>(ERROR_SAVE_LOCK_LOST)
+                                      : static_cast<LSTATUS>(ERROR_FILE_CHANGED_SINCE_READ);
+      return made;
+    });
+    if (r != kSaveLockBusy && r != kSaveLockLost && r != kSaveLockLostLanded) return r;
+    landed = r == kSaveLockLostLanded;
+    if (!file || (run + 1 >= kMostRuns && !landed))
+      return static_cast<LSTATUS>(r == kSaveLockBusy ? ERROR_FILE_BEING_SAVED : ERROR_SAVE_LOCK_LOST);
+    refused = Guarded([&]() -> LSTATUS {
+      safepath::HeldPath held;
+      const int e = held.walkToFile(*file) == 0 ? saving.take(held) : 0;
+      return e ? static_cast<LSTATUS>(SaveLockError(e)) : ERROR_SUCCESS;
+    });
+    if (refused && !landed) return refused;
+  }
 }
 
 }  // namespace

@@ -7,7 +7,11 @@
 // where no lock can be had, safepath/SaveLock.h)
 // and only while the file is as this process loaded or last wrote it: a file another program changed since is not
 // written over (ERROR_FILE_CHANGED_SINCE_READ; setting the file again loads it), since the tree written whole would
-// drop that program's change. Setting the file loads it; without one (the default, and what each test starts with) the
+// drop that program's change. A change whose write landed while its save lock no longer ordered it (a lock file of the
+// user's removed meanwhile) is not written again: the file is read, under the lock taken anew or without one where none
+// can be had, and the change is made where the file holds it (each key and value it made, set or removed), else
+// refused; either way the tree then holds what was read, and the store keeps that file as the one it last read.
+// Setting the file loads it; without one (the default, and what each test starts with) the
 // tree lives in memory only. A handle is a token for its key (a store file set later points it at the key
 // of the same path there): a handle whose key was deleted answers ERROR_KEY_DELETED. A call that cannot get
 // the memory it needs answers ERROR_NOT_ENOUGH_MEMORY and changes nothing, in memory or in the file.

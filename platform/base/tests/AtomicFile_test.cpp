@@ -988,7 +988,10 @@ class WriteSpans {
 // runtime folder is removed and made again, or the cache folder removed, again and again while they save (each program
 // meets the other in every place both see, and a save whose lock file went is made again). A key a program that saves
 // within the wait leaves unwritten is refused only as promised whatever the machine's speed: past the whole wait, or,
-// where a lock folder goes, for a lock file lost at every try; any other reason fails. Two users who may both
+// where a lock folder goes, for a lock file lost at every try; any other reason fails. So too where one of three
+// programs saves batches of five keys while the cache folder is removed after every save of each, or by that program
+// as each of its batches' writes lands (where another program may save over it at once): no batch is refused with its
+// keys in the file. Two users who may both
 // write the file (its owner and a member of its group, in
 // a folder of that group that gives its group to new files) keep every key, over rounds. Under another user's read
 // lock, their saves, and those of root and the owner of a file of two links, are refused past a short wait where
@@ -1004,9 +1007,11 @@ TEST(AtomicFile, TwoProgramsAddingKeysToOneFileKeepEveryKeyAnsweredWritten) {
     Environment environment;
     bool secondName;  // saves through the file's second link, in a folder of its own
     bool allWritten;  // every write is answered written (else some may be refused)
+    int batch = 1;    // keys a save writes (in a batch, where more than one)
   };
-  const auto program = [](Saver who, Environment environment = {}, bool secondName = false, bool allWritten = true) {
-    return Program{who, std::move(environment), secondName, allWritten};
+  const auto program = [](Saver who, Environment environment = {}, bool secondName = false, bool allWritten = true,
+                          int batch = 1) {
+    return Program{who, std::move(environment), secondName, allWritten, batch};
   };
   const Program user = program(Saver::User);
   // The user's places, where not the cache folder of an open home: their own; or a runtime folder each program sees
@@ -1028,6 +1033,7 @@ TEST(AtomicFile, TwoProgramsAddingKeysToOneFileKeepEveryKeyAnsweredWritten) {
     bool openHome = false;
     Places places = Places::Users;
     bool pacedBySaves = false;  // the folder goes after each program's every save (else by the clock)
+    bool goneAsBatchesLand = false;  // the folder goes as each batch's write lands, removed by the batch's program
   };
   std::vector<Row> rows;
   for (const auto& [name, reader] : std::initializer_list<std::pair<const char*, std::optional<Kind>>>{
@@ -1060,6 +1066,16 @@ TEST(AtomicFile, TwoProgramsAddingKeysToOneFileKeepEveryKeyAnsweredWritten) {
     rows.push_back({std::string("two programs through the file's two names, a reader's lock, ") + name, Kind::Read,
                     other_locks::Follow::Name, false, {user, program(Saver::User, {}, true)}, false, false, 150, 1,
                     false, places, pacedBySaves});
+  // A batch whose write landed as its lock folder went, and over which another program saved keeping its keys, is
+  // done: its keys are in the file.
+  for (const bool asBatchesLand : {false, true})
+    rows.push_back({std::string("three programs, one saving batches of five keys, a reader's lock, the cache folder "
+                                "removed ") +
+                        (asBatchesLand ? "by the batches' program as each batch's write lands"
+                                       : "after every save of each"),
+                    Kind::Read, other_locks::Follow::Name, false,
+                    {program(Saver::User, {}, false, true, 5), user, program(Saver::User, {}, true)}, false, false, 150,
+                    1, false, Places::CacheCleaned, !asBatchesLand, asBatchesLand});
   if (another_user::AsRoot()) {
     rows.push_back({"its owner and a member of its group", std::nullopt, other_locks::Follow::Name, false,
                     {program(Saver::Owner), program(Saver::Member)}, true, false, 100, 3});
@@ -1110,7 +1126,7 @@ TEST(AtomicFile, TwoProgramsAddingKeysToOneFileKeepEveryKeyAnsweredWritten) {
           ASSERT_EQ(::mkdir((runtime + std::to_string(id)).c_str(), 0700), 0);
       }
       std::optional<Remover> remover;
-      if (row.places == Places::RuntimeGoing || row.places == Places::CacheCleaned) {
+      if ((row.places == Places::RuntimeGoing || row.places == Places::CacheCleaned) && !row.goneAsBatchesLand) {
         const bool runtimeGoes = row.places == Places::RuntimeGoing;
         const std::string going = runtimeGoes ? runtime : cache;
         if (row.pacedBySaves) {
@@ -1150,19 +1166,33 @@ TEST(AtomicFile, TwoProgramsAddingKeysToOneFileKeepEveryKeyAnsweredWritten) {
         if (!Become(saver.who)) return std::string();
         plat::IniStore::ClearCache();
         std::string written;
+        // Its batches' writes land in the folder, which is flushed after the rename.
+        std::optional<plat::FileFaultScope> removing;
+        if (row.goneAsBatchesLand && saver.batch > 1)
+          removing.emplace([&](plat::FileStep step, const std::string& at) {
+            std::error_code ec;
+            if (step == plat::FileStep::Flush && at == dir.Path().string()) std::filesystem::remove_all(cache, ec);
+            return 0;
+          });
         const WriteSpans writes;
         const std::string section = "W" + std::to_string(id);
-        for (int i = 0; i < row.keys; ++i) {
+        const char* const path = (saver.secondName ? linked : file).c_str();
+        for (int i = 0; i < row.keys; i += saver.batch) {
           const auto began = std::chrono::steady_clock::now();
           const long long from = SteadyNow();
           const int removals = remover ? remover->removals() : 0;
-          const bool done = WritePrivateProfileString(section.c_str(), ("k" + std::to_string(i)).c_str(), "1",
-                                                      (saver.secondName ? linked : file).c_str());
+          std::optional<plat::ProfileBatch> batch;
+          if (saver.batch > 1) batch.emplace(path);
+          bool done = true;
+          for (int k = i; k < i + saver.batch; ++k)
+            done = WritePrivateProfileString(section.c_str(), ("k" + std::to_string(k)).c_str(), "1", path) && done;
+          if (batch) done = batch->Close(done) && done;
           const DWORD error = done ? ERROR_SUCCESS : GetLastError();
           if (remover) remover->saved(id, removals);
           const auto took = std::chrono::steady_clock::now() - began;
-          written +=
-              Answer::Text({error, std::chrono::duration_cast<std::chrono::milliseconds>(took), {from, SteadyNow()}});
+          for (int k = i; k < i + saver.batch; ++k)
+            written += Answer::Text(
+                {error, std::chrono::duration_cast<std::chrono::milliseconds>(took), {from, SteadyNow()}});
         }
         return written + writes.text();
       });
@@ -1194,7 +1224,7 @@ TEST(AtomicFile, TwoProgramsAddingKeysToOneFileKeepEveryKeyAnsweredWritten) {
       };
       const auto promised = [&](std::size_t id, const Answer& answer) {
         return (answer.error == ERROR_FILE_BEING_SAVED && answer.took >= kSaveLockWait) ||
-               (answer.error == ERROR_SAVE_LOCK_LOST && lockGoes && !row.pacedBySaves) ||
+               (answer.error == ERROR_SAVE_LOCK_LOST && lockGoes && !row.pacedBySaves && !row.goneAsBatchesLand) ||
                ((answer.error == ERROR_FILE_CHANGED || answer.error == ERROR_FILE_CHANGED_SINCE_READ) &&
                 duringAnothersWrite(id, answer));
       };
@@ -1211,7 +1241,7 @@ TEST(AtomicFile, TwoProgramsAddingKeysToOneFileKeepEveryKeyAnsweredWritten) {
           GetPrivateProfileString(section.c_str(), key.c_str(), "", value, sizeof value, file.c_str());
           const bool inFile = std::string(value) == "1";
           if (answer.error != ERROR_SUCCESS) {
-            if (inFile && !(lockGoes && !row.pacedBySaves && wroteDuring(id, answer)))
+            if (inFile && !(lockGoes && !row.pacedBySaves && !row.goneAsBatchesLand && wroteDuring(id, answer)))
               refusedButWritten += " " + key + ": " + std::to_string(answer.error) + ";";
             if (!row.programs[id].allWritten || promised(id, answer)) continue;
             wronglyRefused += " " + key + ": " + std::to_string(answer.error) + " after " +
@@ -1455,6 +1485,26 @@ struct Door {
   std::function<DWORD(const std::string& file)> save;
 };
 
+// Waits until a reader that follows the name `path` (other_locks::Follow::Name) holds its lock on the file the name
+// holds now, after another program's save renamed a new one there: until then a save could have the file's own lock.
+bool ReadLockedAgain(const std::string& path) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  do {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct flock ask {};
+    ask.l_type = F_WRLCK;
+    ask.l_whence = SEEK_SET;
+    const bool locked = fd >= 0 && ::fcntl(fd, F_OFD_GETLK, &ask) == 0 && ask.l_type == F_RDLCK;
+    if (fd >= 0) ::close(fd);
+    if (locked) return true;
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  } while (std::chrono::steady_clock::now() < end);
+  return false;
+}
+
+// What the registry store held in memory when its door answered (its Dump, in the store file's form).
+std::string storeHeld;
+
 std::vector<Door> SaveDoors() {
   const std::string ini = "[S]\r\nk=1\r\n";
   return {
@@ -1476,6 +1526,7 @@ std::vector<Door> SaveDoors() {
          const DWORD set = plat::RegistryStore::SetStoreFile(f)
                                ? static_cast<DWORD>(RegSetKeyValue(HKEY_CURRENT_USER, "App", "new", REG_SZ, "x", 2))
                                : GetLastError();
+         storeHeld = plat::RegistryStore::Dump();
          plat::RegistryStore::Reset();
          return set;
        }},
@@ -1555,44 +1606,99 @@ TEST(AtomicFile, OnlyAProgramThatMayWriteTheFileHoldsItsSavesOff) {
 // file is written in place. Where the lock file is replaced just after a save's write, and no program saves over it,
 // the text stands: every door answers it written, also at its last try; where the other program saves over the last
 // try's write, the look that follows writes nothing, and the save is refused for its lost lock with the file as the
-// other program left it.
+// other program left it. Where the lock goes just after the first write (its lock file removed or replaced, its lock
+// folder removed, the only place removed as a runtime folder at the last logout, or the new lock held past the wait),
+// every door looks at the file, under the lock taken anew or without one, and is done where the file holds its change
+// (also where the other program saved over it keeping the change), without writing again; it is refused, with the
+// lock's reason where none could be had, only where the file lacks the change. The registry store then holds what
+// its file holds.
 TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEveryDoor) {
   // At every try: the lock file is replaced before each save's write (the other program saves nothing), or as each
   // read reads the file (which the other program writes meanwhile); just after each write; before each write but the
   // last and just after that one, where the other program saves nothing or saves over the last.
   enum class Other {
     DuringTheRead, BeforeTheWrite, AtTheLastLook, OverTheWrite, BeforeEveryWrite, DuringEveryRead, ReadingAcrossTheLook,
-    AfterEveryWrite, AfterTheLastWrite, OverTheLastWrite
+    AfterEveryWrite, AfterTheLastWrite, OverTheLastWrite, AfterTheWrite
+  };
+  // How the lock goes just after the first write (Other::AfterTheWrite), and what the other program does then: saves
+  // nothing, saves over the write, or saves over it keeping the save's change.
+  enum class Gone { LockFile, LockFileReplaced, LockFolder, OnlyPlace, HeldPastTheWait };
+  enum class Then { Nothing, SavesOver, SavesOverKeeping };
+  const auto goneName = [](Gone gone) {
+    return std::array{"the lock file removed", "the lock file replaced", "the lock folder removed",
+                      "the only place removed", "the new lock held past the wait"}[static_cast<std::size_t>(gone)];
   };
   // How the save writes: by rename; in place, as a file of two links (on a file system that reserves no room, too), in
   // a folder where no temporary file can be made, or as a file whose attributes the temporary file cannot be given.
   enum class Way { Rename, SecondLink, SecondLinkNoRoomReserved, NoTemporary, NoAttributes };
-  const std::vector<Door> doors = SaveDoors();
+  std::vector<Door> doors = SaveDoors();
+  // Doors whose change removes what the file holds, met after the first write only.
+  const std::size_t removing = doors.size();
+  doors.push_back({"a key deleted", "[S]\r\nk=1\r\n", [](const std::string& f) {
+                     return WritePrivateProfileString("S", "k", nullptr, f.c_str()) ? 0 : GetLastError();
+                   }});
+  doors.push_back({"a value of the registry store deleted", "[HKEY_CURRENT_USER\\App]\r\n\"k\"=sz:1\r\n",
+                   [](const std::string& f) {
+                     plat::RegistryStore::Reset();
+                     HKEY app = nullptr;
+                     const DWORD deleted = !plat::RegistryStore::SetStoreFile(f) ? GetLastError()
+                                           : RegOpenKey(HKEY_CURRENT_USER, "App", &app) != ERROR_SUCCESS
+                                               ? ERROR_FILE_NOT_FOUND
+                                               : static_cast<DWORD>(RegDeleteValue(app, "k"));
+                     RegCloseKey(app);
+                     storeHeld = plat::RegistryStore::Dump();
+                     plat::RegistryStore::Reset();
+                     return deleted;
+                   }});
+  // Whether the file's text holds the door's change.
+  const auto changed = [&](const Door* door, const std::string& text) {
+    if (door >= &doors[removing]) return text.find(door->text.rfind("[HKEY", 0) == 0 ? "\"k\"" : "k=1") == text.npos;
+    return text.find(door->text.rfind("[HKEY", 0) == 0 ? "\"new\"" : "new=x") != text.npos;
+  };
   struct Row {
     const Door* door;
     Other other;
     Way way;
     DWORD answer;
+    Gone gone = Gone::LockFileReplaced;
+    Then then = Then::Nothing;
   };
   std::vector<Row> rows;
   for (const Door& door : doors) {
-    const bool merges = std::string(door.name) == "a key written" || std::string(door.name) == "a section written";
-    const bool reads = merges || std::string(door.name) == "a batch";  // reads the file under the lock
-    const DWORD madeAgain = merges ? 0u : ERROR_FILE_CHANGED_SINCE_READ;
-    for (const Other other : {Other::DuringTheRead, Other::BeforeTheWrite, Other::AtTheLastLook, Other::OverTheWrite})
-      if (other != Other::DuringTheRead || reads)
-        rows.push_back({&door, other,
-                        other == Other::AtTheLastLook || other == Other::OverTheWrite ? Way::SecondLink : Way::Rename,
-                        other == Other::DuringTheRead ? 0u : madeAgain});
-    for (const Way way : {Way::Rename, Way::SecondLink, Way::SecondLinkNoRoomReserved, Way::NoTemporary,
-                          Way::NoAttributes})
-      rows.push_back({&door, Other::ReadingAcrossTheLook, way, madeAgain});
-    // Past its tries a save is refused for its lost lock, whatever failed at the last.
-    rows.push_back({&door, Other::BeforeEveryWrite, Way::Rename, ERROR_SAVE_LOCK_LOST});
-    if (reads) rows.push_back({&door, Other::DuringEveryRead, Way::Rename, ERROR_SAVE_LOCK_LOST});
-    rows.push_back({&door, Other::AfterEveryWrite, Way::Rename, 0u});
-    rows.push_back({&door, Other::AfterTheLastWrite, Way::Rename, 0u});
-    rows.push_back({&door, Other::OverTheLastWrite, Way::Rename, ERROR_SAVE_LOCK_LOST});
+    const bool merges = std::string(door.name) == "a key written" || std::string(door.name) == "a section written" ||
+                        std::string(door.name) == "a key deleted";
+    if (&door < &doors[removing]) {
+      const bool reads = merges || std::string(door.name) == "a batch";  // reads the file under the lock
+      const DWORD madeAgain = merges ? 0u : ERROR_FILE_CHANGED_SINCE_READ;
+      for (const Other other : {Other::DuringTheRead, Other::BeforeTheWrite, Other::AtTheLastLook, Other::OverTheWrite})
+        if (other != Other::DuringTheRead || reads)
+          rows.push_back({&door, other,
+                          other == Other::AtTheLastLook || other == Other::OverTheWrite ? Way::SecondLink : Way::Rename,
+                          other == Other::DuringTheRead ? 0u : madeAgain});
+      for (const Way way : {Way::Rename, Way::SecondLink, Way::SecondLinkNoRoomReserved, Way::NoTemporary,
+                            Way::NoAttributes})
+        rows.push_back({&door, Other::ReadingAcrossTheLook, way, madeAgain});
+      // Past its tries a save is refused for its lost lock, whatever failed at the last.
+      rows.push_back({&door, Other::BeforeEveryWrite, Way::Rename, ERROR_SAVE_LOCK_LOST});
+      if (reads) rows.push_back({&door, Other::DuringEveryRead, Way::Rename, ERROR_SAVE_LOCK_LOST});
+      rows.push_back({&door, Other::AfterEveryWrite, Way::Rename, 0u});
+      rows.push_back({&door, Other::AfterTheLastWrite, Way::Rename, 0u});
+      rows.push_back({&door, Other::OverTheLastWrite, Way::Rename, ERROR_SAVE_LOCK_LOST});
+    }
+    // Once its write landed, a save is done where the file holds its change as written, looked at under the lock taken
+    // anew, or without one where none can be had (the only place gone, as a runtime folder at the last logout; a lock
+    // held past the wait); it is refused, with the lock's reason, only where the change is not in the file.
+    for (const Gone gone : {Gone::LockFile, Gone::LockFileReplaced, Gone::LockFolder, Gone::OnlyPlace,
+                            Gone::HeldPastTheWait})
+      for (const Then then : {Then::Nothing, Then::SavesOver, Then::SavesOverKeeping}) {
+        const bool lockHad = gone != Gone::OnlyPlace && gone != Gone::HeldPastTheWait;
+        if (lockHad && then == Then::SavesOver && gone != Gone::LockFileReplaced) continue;  // as OverTheLastWrite
+        const DWORD refused = gone == Gone::OnlyPlace         ? ERROR_NO_SAVE_LOCK
+                              : gone == Gone::HeldPastTheWait ? ERROR_FILE_BEING_SAVED
+                              : merges                        ? 0u
+                                                              : ERROR_FILE_CHANGED_SINCE_READ;
+        rows.push_back({&door, Other::AfterTheWrite, Way::Rename, then == Then::SavesOver ? refused : 0u, gone, then});
+      }
   }
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.door->name) + (row.other == Other::DuringTheRead      ? ", during the read"
@@ -1606,6 +1712,11 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
                                                     ? ", before every write but the last, and after that"
                                                 : row.other == Other::OverTheLastWrite
                                                     ? ", before every write but the last, and over that"
+                                                : row.other == Other::AfterTheWrite
+                                                    ? std::string(", after the write: ") + goneName(row.gone) +
+                                                          (row.then == Then::Nothing     ? ""
+                                                           : row.then == Then::SavesOver ? ", saved over"
+                                                                                         : ", saved over keeping it")
                                                     : ", read across the look"));
     SCOPED_TRACE(row.way == Way::Rename                     ? "by rename"
                  : row.way == Way::SecondLink               ? "in place, a file of two links"
@@ -1623,8 +1734,14 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
     if (row.way == Way::SecondLink || row.way == Way::SecondLinkNoRoomReserved) {
       ASSERT_EQ(::link(file.c_str(), (dir / "second.dao").c_str()), 0);  // written in place
     }
+    // A place that goes whole is one no save makes (a runtime folder).
+    const bool placeMade = row.gone != Gone::OnlyPlace;
+    ASSERT_TRUE(placeMade || ::mkdir(places.c_str(), 0700) == 0);
     const auto previous = safepath::SetLockPlaces(
-        [&](uid_t) { return std::vector<safepath::LockPlace>{{places, true}}; });
+        [&](uid_t) { return std::vector<safepath::LockPlace>{{places, placeMade}}; });
+    const auto wait =
+        safepath::SetSaveLockWait(std::chrono::milliseconds(row.gone == Gone::HeldPastTheWait ? 50 : 5000));
+    int held = -1;  // the other program's descriptor of the new lock file, which it holds
     other_locks::Holder reader(dir.Path(), "s.dao", other_locks::Kind::Read, other_locks::Follow::Name);
     ASSERT_TRUE(reader.holding());
     // The other program takes the new lock file and reads at the first step named (after the room for the text in
@@ -1644,7 +1761,8 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
         case Other::DuringEveryRead:
         case Other::AfterEveryWrite:
         case Other::AfterTheLastWrite:
-        case Other::OverTheLastWrite: return false;  // at every try, below
+        case Other::OverTheLastWrite:
+        case Other::AfterTheWrite: return false;  // at every try, below
       }
       return false;
     };
@@ -1679,6 +1797,33 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
         return wayFault(step, path);
       }
       reserved = reserved || step == plat::FileStep::Reserve;
+      if (row.other == Other::AfterTheWrite) {
+        creates += step == plat::FileStep::CreateIn && path == dir.Path().string();
+        if (stage > 0 || step != plat::FileStep::Flush || path != dir.Path().string()) return 0;
+        const std::string landed = ReadAll(file);
+        if (row.gone == Gone::OnlyPlace || row.gone == Gone::LockFolder) {
+          std::filesystem::remove_all(row.gone == Gone::OnlyPlace ? places : places + "/brim-save-locks");
+        } else if (row.gone == Gone::LockFile) {
+          std::filesystem::remove(lockFile);
+        } else {
+          Put(places + "/new", "");
+          std::filesystem::rename(places + "/new", lockFile);
+          if (row.gone == Gone::HeldPastTheWait) {
+            held = ::open(lockFile.c_str(), O_RDWR | O_CLOEXEC);
+            struct flock whole {};
+            whole.l_type = F_WRLCK;
+            whole.l_whence = SEEK_SET;
+            EXPECT_EQ(::fcntl(held, F_OFD_SETLK, &whole), 0);
+          }
+        }
+        if (row.then != Then::Nothing) {
+          Put(dir / "theirs.new", (row.then == Then::SavesOver ? before : landed) + theirs);
+          std::filesystem::rename(dir / "theirs.new", file);
+          EXPECT_TRUE(ReadLockedAgain(file));
+        }
+        stage = 1;
+        return 0;
+      }
       // The save's tries begin with the new file made in the folder, and a rename's ends with the folder flushed.
       const bool afterTheLast = row.other == Other::AfterTheLastWrite || row.other == Other::OverTheLastWrite;
       if (row.other == Other::AfterEveryWrite || afterTheLast) {
@@ -1739,41 +1884,91 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
     } else if (row.other == Other::DuringEveryRead) {
       EXPECT_GE(stage, 2);
       EXPECT_EQ(text.find("new=x"), std::string::npos) << text;
+    } else if (row.other == Other::AfterTheWrite) {
+      // Written once: the look writes nothing, and the file is as the other program left it; but a settings write
+      // under the lock taken anew merges its key into the other program's text again.
+      EXPECT_EQ(stage, 1);
+      EXPECT_EQ(creates, row.then == Then::SavesOver && row.answer == 0 ? 2 : 1);
+      if (row.then == Then::SavesOver && row.answer != 0) {
+        EXPECT_EQ(text, before + theirs);
+      } else if (row.then == Then::SavesOver) {
+        EXPECT_TRUE(changed(row.door, text)) << text;
+        EXPECT_NE(text.find(theirs), std::string::npos) << text;
+      } else {
+        EXPECT_TRUE(changed(row.door, text)) << text;
+        EXPECT_EQ(text.find(theirs) != std::string::npos, row.then == Then::SavesOverKeeping) << text;
+      }
     } else {
       EXPECT_EQ(stage, 2);
       EXPECT_NE(text.find(theirs), std::string::npos) << text;
     }
     if (row.answer == 0) {
-      EXPECT_NE(text.find(store ? "\"new\"" : "new=x"), std::string::npos) << text;
+      EXPECT_TRUE(changed(row.door, text)) << text;
     }
+    // Once a write of the store's landed, its memory holds what its file holds, whatever the answer.
+    const bool landed = row.other == Other::AfterEveryWrite || row.other == Other::AfterTheLastWrite ||
+                        row.other == Other::OverTheLastWrite || row.other == Other::AfterTheWrite;
+    if (store && landed) {
+      EXPECT_EQ(storeHeld, text);
+    }
+    if (held >= 0) ::close(held);
     reader.release();
+    safepath::SetSaveLockWait(wait);
     safepath::SetLockPlaces(previous);
   }
-  {
-    SCOPED_TRACE("the solver's cache");
-    TempDir dir;
-    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
-    const std::string file = dir / "solver.cache", places = dir / "places";
-    Put(file, "old cache");
-    ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
-    const auto previous = safepath::SetLockPlaces(
-        [&](uid_t) { return std::vector<safepath::LockPlace>{{places, true}}; });
-    other_locks::Holder reader(dir.Path(), "solver.cache", other_locks::Kind::Read, other_locks::Follow::Name);
-    ASSERT_TRUE(reader.holding());
-    int renames = 0;
-    const auto hook = SmartCache::SetSaveHook([&](SmartCache::SaveStep step, int, const std::string&) {
-      if (step != SmartCache::SaveStep::Rename || renames++ > 0) return;
-      Put(places + "/new", "");
-      std::filesystem::rename(places + "/new", places + "/brim-save-locks/saves.lock");
-    });
-    // The cache written stands: the name still holds it, and it is not written again.
-    EXPECT_TRUE(SmartCache().Save(file));
-    EXPECT_EQ(renames, 1);
-    EXPECT_NE(ReadAll(file), "old cache");
-    SmartCache::SetSaveHook(hook);
-    reader.release();
-    safepath::SetLockPlaces(previous);
-  }
+  // The solver's cache: its lock goes as its new file is renamed, and the other program saves nothing or saves over it
+  // before the look. The cache that stands is not written again; one saved over is written again under the lock taken
+  // anew, and where none can be had the save fails, the other program's cache kept.
+  for (const Gone gone : {Gone::LockFileReplaced, Gone::OnlyPlace, Gone::HeldPastTheWait})
+    for (const bool savedOver : {false, true}) {
+      SCOPED_TRACE(std::string("the solver's cache, ") + goneName(gone) + (savedOver ? ", saved over" : ""));
+      TempDir dir;
+      ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+      const std::string file = dir / "solver.cache", places = dir / "places";
+      const std::string lockFile = places + "/brim-save-locks/saves.lock";
+      Put(file, "old cache");
+      ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+      const bool placeMade = gone != Gone::OnlyPlace;
+      ASSERT_TRUE(placeMade || ::mkdir(places.c_str(), 0700) == 0);
+      const auto previous = safepath::SetLockPlaces(
+          [&](uid_t) { return std::vector<safepath::LockPlace>{{places, placeMade}}; });
+      const auto wait = safepath::SetSaveLockWait(std::chrono::milliseconds(gone == Gone::HeldPastTheWait ? 50 : 5000));
+      other_locks::Holder reader(dir.Path(), "solver.cache", other_locks::Kind::Read, other_locks::Follow::Name);
+      ASSERT_TRUE(reader.holding());
+      int renames = 0, looks = 0, held = -1;
+      const auto hook = SmartCache::SetSaveHook([&](SmartCache::SaveStep step, int, const std::string&) {
+        if (step == SmartCache::SaveStep::Look && looks++ == 0 && savedOver) {
+          Put(dir / "theirs.new", "their cache");
+          std::filesystem::rename(dir / "theirs.new", file);
+          EXPECT_TRUE(ReadLockedAgain(file));
+        }
+        if (step != SmartCache::SaveStep::Rename || renames++ > 0) return;
+        if (gone == Gone::OnlyPlace) {
+          std::filesystem::remove_all(places);
+          return;
+        }
+        Put(places + "/new", "");
+        std::filesystem::rename(places + "/new", lockFile);
+        if (gone == Gone::HeldPastTheWait) {
+          held = ::open(lockFile.c_str(), O_RDWR | O_CLOEXEC);
+          struct flock whole {};
+          whole.l_type = F_WRLCK;
+          whole.l_whence = SEEK_SET;
+          EXPECT_EQ(::fcntl(held, F_OFD_SETLK, &whole), 0);
+        }
+      });
+      const bool writtenAgain = savedOver && gone == Gone::LockFileReplaced;
+      EXPECT_EQ(SmartCache().Save(file), !savedOver || writtenAgain);
+      EXPECT_EQ(renames, writtenAgain ? 2 : 1);
+      EXPECT_GE(looks, 1);
+      EXPECT_EQ(ReadAll(file) == "their cache", savedOver && !writtenAgain);
+      EXPECT_NE(ReadAll(file), "old cache");
+      SmartCache::SetSaveHook(hook);
+      if (held >= 0) ::close(held);
+      reader.release();
+      safepath::SetSaveLockWait(wait);
+      safepath::SetLockPlaces(previous);
+    }
 }
 
 // Under another user's read lock on a file only the user may write, a save takes the user's own lock in the first of
