@@ -68,22 +68,18 @@ bool CModelExtractorWizardAPI::Run() {
 bool CModelExtractorWizardAPI::CloseWizard() { return TakeBackAndClickCancel(); }
 
 int CModelExtractorWizardAPI::BuildEnabledPortList() {
-  m_EnabledPorts.clear();
   CModelExtractorAnalysisData& record = Data();
+  m_EnabledPorts.Begin();
   for (int i = 0; i < record.m_SupplyPorts.GetSize(); ++i)
     if (record.m_SupplyPorts[i].m_bEnabled)
-      m_EnabledPorts.push_back(&record.m_SupplyPorts[i]);
+      m_EnabledPorts.Add(&record.m_SupplyPorts[i]);
   for (int i = 0; i < record.m_ViaPorts.GetSize(); ++i)
     if (record.m_ViaPorts[i].m_bEnabled)
-      m_EnabledPorts.push_back(&record.m_ViaPorts[i]);
-  return static_cast<int>(m_EnabledPorts.size());
+      m_EnabledPorts.Add(&record.m_ViaPorts[i]);
+  return m_EnabledPorts.Count();
 }
 
-CPortProbe* CModelExtractorWizardAPI::GetEnabledPort(int index) {
-  if (index < 0 || index >= static_cast<int>(m_EnabledPorts.size()))
-    AfxThrowInvalidArgException();
-  return m_EnabledPorts[static_cast<size_t>(index)];
-}
+CPortProbe* CModelExtractorWizardAPI::GetEnabledPort(int index) { return m_EnabledPorts.At(index); }
 
 bool CModelExtractorWizardAPI::IsSelectNetActive() { return m_pDialog && m_pDialog->ActivePageHasSelection(); }
 

@@ -51,6 +51,12 @@ protected:
   }
 
   void Open(Wizard kind, bool debug) {
+    Prepare(kind, debug);
+    ASSERT_TRUE(api->CreateModeless());
+    Pump();
+  }
+  // The object of the kind, set up on the sample project, with no wizard yet.
+  void Prepare(Wizard kind, bool debug) {
     switch (kind) {
       case Wizard::Decoupling: Take(CBrimsteadAPI::Create()); break;
       case Wizard::Bypass: Take(CBypassWizardAPI::Create()); break;
@@ -63,8 +69,6 @@ protected:
       api->EnableDebugOptions();
     api->SetSystem(&system);
     api->SetProjectFile(project.c_str());
-    ASSERT_TRUE(api->CreateModeless());
-    Pump();
   }
   // Opens the wizard on the settings of this file.
   bool OpenOn(Wizard kind, bool debug, const fs::path& settings) {
@@ -131,8 +135,6 @@ protected:
   }
 
   CWizardAPI* api = nullptr;
-
-private:
   std::function<CWizardDialogLink*()> m_Link;
 };
 
@@ -367,7 +369,8 @@ TEST_F(FinishJudgement, EveryWrittenPathIsARegularFileOrNoneWholeAndNoOtherAtEve
   enum class Meanwhile { Nothing, Removed, Folder, LinkToProject, LinkToNothing };
   // The start page's choice the user makes again after the host took its buffer back (its CloseWizard, MayClose
   // answered no: the wizard stays open); after "New" the row's path is put into the record as its page stores it.
-  enum class Again { Nothing, New, UseLast };
+  // Asked: the host asks to load another file of its own, whose click has not come (the offer stands).
+  enum class Again { Nothing, New, UseLast, Asked };
   struct PathRow {
     const char* name;
     Wizard kind;
@@ -456,6 +459,13 @@ TEST_F(FinishJudgement, EveryWrittenPathIsARegularFileOrNoneWholeAndNoOtherAtEve
        inDir + "last.dao", copyOfLast, "", true, "last.dao", Meanwhile::Nothing, true, Again::New},
       {"the copy as the report after the take-back and Use last configuration", Wizard::Decoupling, File::Report,
        "last.dao", copyOfLast, "", true, "last.dao", Meanwhile::Nothing, true, Again::UseLast},
+      // A last configuration the host asked for and the start page has not loaded yet is the host's file already.
+      {"a file asked for and not yet loaded as the report", Wizard::Decoupling, File::Report, "asked.dao",
+       "It is the settings copy the host keeps \"" + inDir + "asked.dao\".", "", true, "", Meanwhile::Nothing, true,
+       Again::Asked},
+      {"a file asked for and not yet loaded as the output", Wizard::Extractor, File::Output, inDir + "asked.dao",
+       "It is the settings copy the host keeps \"" + inDir + "asked.dao\".", "", true, "", Meanwhile::Nothing, true,
+       Again::Asked},
       // "Save settings to file" clear: no settings file is written, so none is judged.
       {"a FIFO as the settings file not saved", Wizard::Bypass, File::Settings, inDir + "fifo.xls", "", "", false, "",
        Meanwhile::Nothing, false},
@@ -537,7 +547,11 @@ TEST_F(FinishJudgement, EveryWrittenPathIsARegularFileOrNoneWholeAndNoOtherAtEve
         ASSERT_EQ(std::string(copy), loaded.string());
         put(loaded);
       }
-      if (row.again != Again::Nothing) {
+      const std::string askedText = "[HEADER]\r\n";
+      if (row.again == Again::Asked) {
+        std::ofstream(dir / "asked.dao", std::ios::binary | std::ios::trunc) << askedText;
+        record.OfferLastConfiguration((dir / "asked.dao").c_str(), nullptr);
+      } else if (row.again != Again::Nothing) {
         callback.AnswerMayClose(false);
         api->CloseWizard();
         Pump();
@@ -664,6 +678,9 @@ TEST_F(FinishJudgement, EveryWrittenPathIsARegularFileOrNoneWholeAndNoOtherAtEve
         } else {
           EXPECT_TRUE(fs::exists(fs::symlink_status(loaded))) << "the host's name is not removed";
         }
+      }
+      if (row.again == Again::Asked) {
+        EXPECT_EQ(Contents(dir / "asked.dao"), askedText) << "the file asked for keeps every byte";
       }
       CloseWizard();
       if (!made.empty())
@@ -1138,4 +1155,231 @@ TEST_F(FinishJudgement, ALoadedNumberIsWhatItsPageMakesOfItOrTheDefault) {
   }
 }
 
+// The host's "Use last configuration" reaches the start page whatever page shows, or answers false and offers nothing:
+// its file loads at the click (also where the host takes its buffer back before the click, which keeps the file as its
+// taken-back last configuration), or a new buffer replaced the load and its click loads nothing and says nothing. A
+// file loaded stays the host's: the host's Run with it as the report or the output is refused with a box.
+TEST_F(FinishJudgement, AHostsLastConfigurationLoadsAtItsClickWhateverPageShowsOrAnswersFalse) {
+  ASSERT_TRUE(board->Pick({"V_DQ1"}));
+  enum class Before { StartPage, AnotherPage, RefusingPage, NullBuffer, NullBufferOnAnotherPage, NewBuffer };
+  const struct {
+    const char* name;
+    Before before;
+  } rows[] = {
+      {"on the start page", Before::StartPage},
+      {"on another page", Before::AnotherPage},
+      {"on a page that refuses to be left", Before::RefusingPage},
+      {"a null buffer before the click", Before::NullBuffer},
+      {"a null buffer before the click, on another page", Before::NullBufferOnAnotherPage},
+      {"a new buffer before the click", Before::NewBuffer},
+  };
+  const fs::path last = dir / "x.dao";
+  automation.Reply(plat::SystemUiKind::MessageBox, {IDOK, {}, 0}, "", true);
+  for (const Wizard kind : {Wizard::Decoupling, Wizard::Extractor}) {
+    for (const auto& row : rows) {
+      if (row.before == Before::RefusingPage && kind != Wizard::Decoupling)
+        continue;
+      SCOPED_TRACE(std::to_string(static_cast<int>(kind)) + " " + row.name);
+      const std::string text = SettingsText(kind, kind == Wizard::Decoupling ? "Analysis=Lumped\r\n" : "", "VCC_3V3");
+      std::ofstream(last, std::ios::binary | std::ios::trunc) << text;
+      Open(kind, false);
+      CAnalysisData& record = *GetAnalysisData();
+      const bool another = row.before == Before::AnotherPage || row.before == Before::NullBufferOnAnotherPage;
+      if (another)
+        GoToAnotherPage(0);
+      if (row.before == Before::RefusingPage) {
+        // The finish page shows the project as the report, which it refuses as it is left.
+        ASSERT_NE(Page(CDWFinishPage::IDD, true), nullptr);
+        record.m_nAnalysisType = AnalysisQuick;
+        record.SetDRCReportMode(DRCReportXLS);
+        record.m_DRCReportFile = project.c_str();
+        ::SendMessage(api->GetWizardWindow(), WM_WIZARD_REREAD_RECORD, 0, 0);
+      }
+      const int shownPage = ActivePageId();
+      char hostBuffer[MAX_PATH] = "";
+      const std::size_t boxes = plat::ShownLog().size();
+      callback.Clear();
+      const bool answer = api->LoadSettings(last.string().c_str());
+      if (row.before == Before::NullBuffer || row.before == Before::NullBufferOnAnotherPage)
+        api->SetSettingsCopyBuffer(nullptr);
+      else if (row.before == Before::NewBuffer)
+        api->SetSettingsCopyBuffer(hostBuffer);
+      Pump();
+      const bool refused = row.before == Before::RefusingPage;
+      const bool loads = !refused && row.before != Before::NewBuffer;
+      EXPECT_EQ(answer, !refused);
+      EXPECT_EQ(ActivePageId(), refused ? shownPage : CDWStartPage::IDD) << "the start page made current";
+      EXPECT_EQ(plat::ShownLog().size(), boxes + (refused ? 1 : 0)) << "only the page's refusal says anything";
+      const bool notified = std::count(callback.Lines().begin(), callback.Lines().end(), "Notify 2 1") > 0;
+      EXPECT_EQ(notified, loads) << "the file loaded at the click";
+      EXPECT_TRUE(record.m_OfferedLastConfiguration.IsEmpty()) << "nothing left offered";
+      EXPECT_EQ(std::string(record.LastConfiguration()), loads ? last.string() : "");
+      const bool lent = row.before == Before::StartPage || row.before == Before::AnotherPage;
+      EXPECT_EQ(record.m_pSettingsCopyBuffer != nullptr, lent || row.before == Before::NewBuffer);
+      EXPECT_EQ(Contents(last), text) << "the host's file keeps every byte";
+      if (loads) {
+        // The host's file is no report or output.
+        callback.Clear();
+        const std::size_t before = plat::ShownLog().size();
+        if (kind == Wizard::Decoupling) {
+          record.m_nAnalysisType = AnalysisQuick;
+          record.SetDRCReportMode(DRCReportXLS);
+          ASSERT_TRUE(dynamic_cast<CBrimsteadAPI*>(api)->SetDRCReportFile(last.string().c_str()));
+        } else {
+          ASSERT_TRUE(api->SetOutputFileName(last.string().c_str()));
+        }
+        EXPECT_TRUE(api->Run());
+        Pump();
+        EXPECT_EQ(std::count(callback.Lines().begin(), callback.Lines().end(), "Run"), 0);
+        EXPECT_EQ(plat::ShownLog().size(), before + 1) << "one box";
+        EXPECT_EQ(Contents(last), text) << "the host's file keeps every byte";
+        if (kind == Wizard::Decoupling)
+          dynamic_cast<CBrimsteadAPI*>(api)->SetDRCReportFile("");
+        else
+          api->SetOutputFileName("");
+      }
+      CloseWizard();
+    }
+  }
+}
+
+// A wizard whose record another kind's factory replaced (the host starts another tool while the wizard is open, modal
+// or modeless) says so with a box and closes, at every way the user or the host acts on it: it neither runs on a
+// record it did not fill nor touches the record of the other kind, saves nothing, and the host's own calls that would
+// act there answer false.
+TEST_F(FinishJudgement, AWizardWhoseRecordAnotherKindReplacedSaysSoAndClosesAtEveryWay) {
+  ASSERT_TRUE(board->Pick({"V_DQ1"}));
+  enum class Way {
+    FinishClicked,
+    HostsRun,
+    HostsRunBefore,
+    HostsLoad,
+    HostsLoadBefore,
+    StepSelected,
+    CloseClicked,
+    InsideHostsRun,
+    InsideMayClose,
+  };
+  const struct {
+    const char* name;
+    Way way;
+  } rows[] = {
+      {"Finish clicked after the factory", Way::FinishClicked},
+      {"the host's Run and CloseWizard after the factory", Way::HostsRun},
+      {"the host's Run before the factory, its click after", Way::HostsRunBefore},
+      {"the host's load after the factory", Way::HostsLoad},
+      {"the host's load before the factory, its click after", Way::HostsLoadBefore},
+      {"a step selected after the factory", Way::StepSelected},
+      {"\"Save && Close\" clicked after the factory", Way::CloseClicked},
+      {"the factory inside the host's Run", Way::InsideHostsRun},
+      {"the factory inside the host's MayClose", Way::InsideMayClose},
+  };
+  const std::string gone = "The settings of this wizard are gone: another wizard started since, and its settings took "
+                           "their place. The wizard closes without running the analysis or saving the settings; start "
+                           "it again to go on.";
+  const fs::path last = dir / "x.dao", settingsFile = dir / "demo8.dao";
+  automation.Reply(plat::SystemUiKind::MessageBox, {IDOK, {}, 0}, "", true);
+  for (const Wizard kind : {Wizard::Decoupling, Wizard::Bypass, Wizard::ViaModel, Wizard::Extractor}) {
+    for (const auto& row : rows) {
+      for (const bool modal : {false, true}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(kind)) + " " + row.name + (modal ? " modal" : " modeless"));
+        const std::string text = SettingsText(kind, kind == Wizard::Decoupling ? "Analysis=Lumped\r\n" : "", "VCC_3V3");
+        std::ofstream(last, std::ios::binary | std::ios::trunc) << text;
+        fs::remove(settingsFile);
+        // The other kind's object, as the host asks for it; the serial of the record it made current.
+        unsigned long long serial = 0;
+        const auto other = [&] {
+          if (kind == Wizard::Decoupling)
+            CModelExtractorWizardAPI::Create();
+          else
+            CBrimsteadAPI::Create();
+          serial = CurrentAnalysisDataSerial();
+        };
+        std::size_t boxes = 0;
+        const auto body = [&] {
+          ASSERT_TRUE(api->LoadSettings(last.string().c_str()));
+          Pump();
+          GetAnalysisData()->m_bSaveSettings = 1;
+          if (row.way != Way::StepSelected && row.way != Way::CloseClicked && row.way != Way::InsideMayClose)
+            GoToAnotherPage(0);
+          boxes = plat::ShownLog().size();
+          callback.Clear();
+          switch (row.way) {
+            case Way::FinishClicked:
+              other();
+              Click(FinishButton());
+              break;
+            case Way::HostsRun:
+              other();
+              EXPECT_FALSE(api->Run());
+              EXPECT_FALSE(api->CloseWizard());
+              break;
+            case Way::HostsRunBefore:
+              EXPECT_TRUE(api->Run());
+              other();
+              break;
+            case Way::HostsLoad:
+              other();
+              EXPECT_FALSE(api->LoadSettings(last.string().c_str()));
+              break;
+            case Way::HostsLoadBefore:
+              EXPECT_TRUE(api->LoadSettings(last.string().c_str()));
+              other();
+              break;
+            case Way::StepSelected:
+              other();
+              EXPECT_FALSE(Steps().SelectStep(Steps().GetStepCount() - 1));
+              break;
+            case Way::CloseClicked:
+              other();
+              Click(CancelButton());
+              break;
+            case Way::InsideHostsRun:
+              callback.onRun = other;
+              Click(FinishButton());
+              break;
+            case Way::InsideMayClose:
+              callback.onMayClose = other;
+              Click(CancelButton());
+              break;
+          }
+          Pump();
+          callback.onRun = callback.onMayClose = nullptr;
+        };
+        if (modal) {
+          Prepare(kind, false);
+          automation.Then([&] {
+            body();
+            if (api->GetWizardWindow())
+              m_Link()->EndDialog(IDCANCEL);
+          });
+          EXPECT_FALSE(api->RunModal());
+        } else {
+          Open(kind, false);
+          body();
+        }
+        const int ran = static_cast<int>(std::count(callback.Lines().begin(), callback.Lines().end(), "Run"));
+        EXPECT_EQ(ran, row.way == Way::InsideHostsRun ? 1 : 0) << "no run on a record the wizard did not fill";
+        EXPECT_EQ(api->GetWizardWindow(), nullptr) << "closed";
+        EXPECT_EQ(std::count(callback.Lines().begin(), callback.Lines().end(), "OnClosed"), 1);
+        EXPECT_EQ(BoxesSaying(gone), row.way == Way::InsideMayClose ? 0 : 1) << "said once, or closed as asked";
+        EXPECT_EQ(plat::ShownLog().size(), boxes + (row.way == Way::InsideMayClose ? 0 : 1)) << "no other box";
+        ASSERT_NE(GetAnalysisData(), nullptr);
+        EXPECT_EQ(GetAnalysisData()->GetKind(), kind == Wizard::Decoupling ? 4 : 1) << "the other kind's record";
+        EXPECT_EQ(CurrentAnalysisDataSerial(), serial) << "and no other took its place";
+        EXPECT_TRUE(GetAnalysisData()->m_SettingsPath.IsEmpty() && GetAnalysisData()->m_pSettingsCopyBuffer == nullptr)
+            << "the other record as its factory made it";
+        // (Inside the host's Run or MayClose, the settings were saved before it, as "Save settings to file" asks.)
+        if (row.way != Way::InsideHostsRun && row.way != Way::InsideMayClose) {
+          EXPECT_FALSE(fs::exists(settingsFile)) << "nothing saved";
+          EXPECT_EQ(Contents(last), text) << "the host's file keeps every byte";
+        }
+        plat::ClearShownLog();
+        CloseWizard();
+      }
+    }
+  }
+}
+
 }  // namespace
+
