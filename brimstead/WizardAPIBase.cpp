@@ -53,13 +53,20 @@ CAnalysisData& CWizardAPIBase<Table>::Rec() {
 template <class Table>
 void CWizardAPIBase<Table>::Reset() {
   m_bModeless = 0;
-  // An open dialog is forgotten, not closed: the host closes its modeless wizard before asking for a new object.
-  // It is freed when its window goes (or at unload); a dialog without a window is freed now.
+  // An open dialog is forgotten here, not closed: it is freed when its window goes (or at unload); a dialog without a
+  // window is freed now. Its window showed the user's settings, which the reset drops: the record is made anew, so
+  // that the wizard acts on no record (it says so and closes itself) rather than run on defaults it did not fill. The
+  // one-board system stays while that window may still read it.
   if (m_pDialog) {
-    if (m_pDialog->GetWindow())
+    if (m_pDialog->GetWindow()) {
       m_ForgottenDialogs.push_back(m_pDialog);
-    else
+      if (m_pOneBoardSystem)
+        m_RetainedSystems.push_back(std::move(m_pOneBoardSystem));
+      if (m_pDialog->HoldsCurrentRecord())
+        SetCurrentAnalysisData(nullptr);
+    } else {
       m_pDialog->Release();
+    }
   }
   m_pDialog = nullptr;
   ResetRecordToDefaults();

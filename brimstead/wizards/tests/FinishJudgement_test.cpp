@@ -1259,6 +1259,7 @@ TEST_F(FinishJudgement, AWizardWhoseRecordAnotherKindReplacedSaysSoAndClosesAtEv
     CloseClicked,
     InsideHostsRun,
     InsideMayClose,
+    OwnKindFirst,
   };
   const struct {
     const char* name;
@@ -1273,6 +1274,8 @@ TEST_F(FinishJudgement, AWizardWhoseRecordAnotherKindReplacedSaysSoAndClosesAtEv
       {"\"Save && Close\" clicked after the factory", Way::CloseClicked},
       {"the factory inside the host's Run", Way::InsideHostsRun},
       {"the factory inside the host's MayClose", Way::InsideMayClose},
+      // The wizard's own kind's factory resets the record the wizard showed: it is left without it too.
+      {"the wizard's own kind's factory, then Finish clicked", Way::OwnKindFirst},
   };
   const std::string gone = "The settings of this wizard are gone: another wizard started since, and its settings took "
                            "their place. The wizard closes without running the analysis or saving the settings; start "
@@ -1288,15 +1291,28 @@ TEST_F(FinishJudgement, AWizardWhoseRecordAnotherKindReplacedSaysSoAndClosesAtEv
         fs::remove(settingsFile);
         // The other kind's object, as the host asks for it; the serial of the record it made current.
         unsigned long long serial = 0;
+        const bool own = row.way == Way::OwnKindFirst;
         const auto other = [&] {
-          if (kind == Wizard::Decoupling)
+          if (own && kind == Wizard::Bypass)
+            CBypassWizardAPI::Create();
+          else if (own && kind == Wizard::ViaModel)
+            CDiffViaModelWizardAPI::Create();
+          else if (kind == Wizard::Decoupling && !own)
+            CModelExtractorWizardAPI::Create();
+          else if (kind == Wizard::Extractor && own)
             CModelExtractorWizardAPI::Create();
           else
             CBrimsteadAPI::Create();
           serial = CurrentAnalysisDataSerial();
         };
         std::size_t boxes = 0;
+        HWND window = nullptr;
+        CWizardDialogLink* link = nullptr;
         const auto body = [&] {
+          // Taken before the factory: the wizard's own kind's factory forgets the dialog.
+          window = api->GetWizardWindow();
+          link = m_Link();
+          const HWND finish = link->GetFinishButton(), cancel = link->GetCancelButton();
           ASSERT_TRUE(api->LoadSettings(last.string().c_str()));
           Pump();
           GetAnalysisData()->m_bSaveSettings = 1;
@@ -1306,8 +1322,9 @@ TEST_F(FinishJudgement, AWizardWhoseRecordAnotherKindReplacedSaysSoAndClosesAtEv
           callback.Clear();
           switch (row.way) {
             case Way::FinishClicked:
+            case Way::OwnKindFirst:
               other();
-              Click(FinishButton());
+              Click(finish);
               break;
             case Way::HostsRun:
               other();
@@ -1332,15 +1349,15 @@ TEST_F(FinishJudgement, AWizardWhoseRecordAnotherKindReplacedSaysSoAndClosesAtEv
               break;
             case Way::CloseClicked:
               other();
-              Click(CancelButton());
+              Click(cancel);
               break;
             case Way::InsideHostsRun:
               callback.onRun = other;
-              Click(FinishButton());
+              Click(finish);
               break;
             case Way::InsideMayClose:
               callback.onMayClose = other;
-              Click(CancelButton());
+              Click(cancel);
               break;
           }
           Pump();
@@ -1350,8 +1367,8 @@ TEST_F(FinishJudgement, AWizardWhoseRecordAnotherKindReplacedSaysSoAndClosesAtEv
           Prepare(kind, false);
           automation.Then([&] {
             body();
-            if (api->GetWizardWindow())
-              m_Link()->EndDialog(IDCANCEL);
+            if (::IsWindow(window))
+              link->EndDialog(IDCANCEL);
           });
           EXPECT_FALSE(api->RunModal());
         } else {
@@ -1361,11 +1378,14 @@ TEST_F(FinishJudgement, AWizardWhoseRecordAnotherKindReplacedSaysSoAndClosesAtEv
         const int ran = static_cast<int>(std::count(callback.Lines().begin(), callback.Lines().end(), "Run"));
         EXPECT_EQ(ran, row.way == Way::InsideHostsRun ? 1 : 0) << "no run on a record the wizard did not fill";
         EXPECT_EQ(api->GetWizardWindow(), nullptr) << "closed";
+        EXPECT_FALSE(::IsWindow(window)) << "closed";
         EXPECT_EQ(std::count(callback.Lines().begin(), callback.Lines().end(), "OnClosed"), 1);
         EXPECT_EQ(BoxesSaying(gone), row.way == Way::InsideMayClose ? 0 : 1) << "said once, or closed as asked";
         EXPECT_EQ(plat::ShownLog().size(), boxes + (row.way == Way::InsideMayClose ? 0 : 1)) << "no other box";
         ASSERT_NE(GetAnalysisData(), nullptr);
-        EXPECT_EQ(GetAnalysisData()->GetKind(), kind == Wizard::Decoupling ? 4 : 1) << "the other kind's record";
+        const int ownKind = static_cast<int>(kind) + 1;
+        EXPECT_EQ(GetAnalysisData()->GetKind(), own ? ownKind : kind == Wizard::Decoupling ? 4 : 1)
+            << "the other kind's record";
         EXPECT_EQ(CurrentAnalysisDataSerial(), serial) << "and no other took its place";
         EXPECT_TRUE(GetAnalysisData()->m_SettingsPath.IsEmpty() && GetAnalysisData()->m_pSettingsCopyBuffer == nullptr)
             << "the other record as its factory made it";
