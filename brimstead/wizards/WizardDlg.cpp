@@ -159,6 +159,10 @@ void CWizardDlg::CloseForGoneRecord() {
   ErrorBoxF(m_hWnd,
             "The settings of this wizard are gone: another wizard started since, and its settings took their place. "
             "The wizard closes without running the analysis or saving the settings; start it again to go on.");
+  EndWizard();
+}
+
+void CWizardDlg::EndWizard() {
   if (!m_hWnd)
     return;
   if (m_bModeless)
@@ -542,12 +546,7 @@ void CWizardDlg::CloseIfHostAgrees() {
   CBusy busy(this);
   if (!m_pCallback || !m_pCallback->MayClose())
     return;
-  if (!m_hWnd)
-    return;
-  if (m_bModeless)
-    DestroyWindow();
-  else
-    EndDialog(IDCANCEL);
+  EndWizard();
 }
 
 void CWizardDlg::OpenOnStep(int startStep) {

@@ -143,6 +143,8 @@ protected:
   // OnCancel: the host's MayClose; a modeless wizard destroys its window, a modal one ends with IDCANCEL (EndDialog,
   // which closes the dialogs over it first).
   void CloseIfHostAgrees();
+  // A modeless wizard destroys its window, a modal one ends with IDCANCEL; nothing without a window.
+  void EndWizard();
   // Lays the frame out, makes the start step current and updates the buttons.
   void FinishInitialisation(int startStep);
   // One use of the keyboard hook, given back when the window is destroyed.

@@ -124,6 +124,26 @@ protected:
     }
     FAIL() << "no other page";
   }
+  // The host's Run with `file` as the decoupling wizard's Quick report or another wizard's output, set through its
+  // Set... call and dropped again after; answers whether the host was asked to run.
+  bool HostsRunWritingTo(Wizard kind, const fs::path& file) {
+    callback.Clear();
+    if (kind == Wizard::Decoupling) {
+      CAnalysisData& record = *GetAnalysisData();
+      record.m_nAnalysisType = AnalysisQuick;
+      record.SetDRCReportMode(DRCReportXLS);
+      EXPECT_TRUE(dynamic_cast<CBrimsteadAPI*>(api)->SetDRCReportFile(file.string().c_str()));
+    } else {
+      EXPECT_TRUE(api->SetOutputFileName(file.string().c_str()));
+    }
+    EXPECT_TRUE(api->Run());
+    Pump();
+    if (kind == Wizard::Decoupling)
+      dynamic_cast<CBrimsteadAPI*>(api)->SetDRCReportFile("");
+    else
+      api->SetOutputFileName("");
+    return std::count(callback.Lines().begin(), callback.Lines().end(), "Run") > 0;
+  }
   static int BoxesSaying(const std::string& text) {
     return static_cast<int>(std::count_if(plat::ShownLog().begin(), plat::ShownLog().end(), [&](const auto& shown) {
       return shown.request.kind == plat::SystemUiKind::MessageBox && shown.request.text == text;
@@ -1219,24 +1239,10 @@ TEST_F(FinishJudgement, AHostsLastConfigurationLoadsAtItsClickWhateverPageShowsO
       EXPECT_EQ(Contents(last), text) << "the host's file keeps every byte";
       if (loads) {
         // The host's file is no report or output.
-        callback.Clear();
         const std::size_t before = plat::ShownLog().size();
-        if (kind == Wizard::Decoupling) {
-          record.m_nAnalysisType = AnalysisQuick;
-          record.SetDRCReportMode(DRCReportXLS);
-          ASSERT_TRUE(dynamic_cast<CBrimsteadAPI*>(api)->SetDRCReportFile(last.string().c_str()));
-        } else {
-          ASSERT_TRUE(api->SetOutputFileName(last.string().c_str()));
-        }
-        EXPECT_TRUE(api->Run());
-        Pump();
-        EXPECT_EQ(std::count(callback.Lines().begin(), callback.Lines().end(), "Run"), 0);
+        EXPECT_FALSE(HostsRunWritingTo(kind, last));
         EXPECT_EQ(plat::ShownLog().size(), before + 1) << "one box";
         EXPECT_EQ(Contents(last), text) << "the host's file keeps every byte";
-        if (kind == Wizard::Decoupling)
-          dynamic_cast<CBrimsteadAPI*>(api)->SetDRCReportFile("");
-        else
-          api->SetOutputFileName("");
       }
       CloseWizard();
     }
