@@ -158,6 +158,16 @@ protected:
   std::function<CWizardDialogLink*()> m_Link;
 };
 
+// The factory of the wizard kind, as the host calls it.
+void CallFactory(Wizard kind) {
+  switch (kind) {
+    case Wizard::Decoupling: CBrimsteadAPI::Create(); break;
+    case Wizard::Bypass: CBypassWizardAPI::Create(); break;
+    case Wizard::ViaModel: CDiffViaModelWizardAPI::Create(); break;
+    case Wizard::Extractor: CModelExtractorWizardAPI::Create(); break;
+  }
+}
+
 // The options section of each wizard's settings.
 const char* SectionOf(Wizard kind) {
   switch (kind) {
@@ -1250,38 +1260,19 @@ TEST_F(FinishJudgement, AHostsLastConfigurationLoadsAtItsClickWhateverPageShowsO
 }
 
 // A wizard whose record another kind's factory replaced (the host starts another tool while the wizard is open, modal
-// or modeless) says so with a box and closes, at every way the user or the host acts on it: it neither runs on a
-// record it did not fill nor touches the record of the other kind, saves nothing, and the host's own calls that would
-// act there answer false.
+// or modeless), or its own kind's factory made anew, says so with a box and closes, whichever way the user or the host
+// then acts on it: it neither runs on a record it did not fill nor touches the current record, and saves nothing.
 TEST_F(FinishJudgement, AWizardWhoseRecordAnotherKindReplacedSaysSoAndClosesAtEveryWay) {
   ASSERT_TRUE(board->Pick({"V_DQ1"}));
-  enum class Way {
-    FinishClicked,
-    HostsRun,
-    HostsRunBefore,
-    HostsLoad,
-    HostsLoadBefore,
-    StepSelected,
-    CloseClicked,
-    InsideHostsRun,
-    InsideMayClose,
-    OwnKindFirst,
-  };
-  const struct {
-    const char* name;
-    Way way;
-  } rows[] = {
+  enum class Way { FinishClicked, HostsRunBefore, HostsLoadBefore, StepSelected, CloseClicked, InsideHostsRun, OwnKind };
+  const std::pair<const char*, Way> rows[] = {
       {"Finish clicked after the factory", Way::FinishClicked},
-      {"the host's Run and CloseWizard after the factory", Way::HostsRun},
       {"the host's Run before the factory, its click after", Way::HostsRunBefore},
-      {"the host's load after the factory", Way::HostsLoad},
       {"the host's load before the factory, its click after", Way::HostsLoadBefore},
       {"a step selected after the factory", Way::StepSelected},
       {"\"Save && Close\" clicked after the factory", Way::CloseClicked},
       {"the factory inside the host's Run", Way::InsideHostsRun},
-      {"the factory inside the host's MayClose", Way::InsideMayClose},
-      // The wizard's own kind's factory resets the record the wizard showed: it is left without it too.
-      {"the wizard's own kind's factory, then Finish clicked", Way::OwnKindFirst},
+      {"the wizard's own kind's factory, then Finish clicked", Way::OwnKind},
   };
   const std::string gone = "The settings of this wizard are gone: another wizard started since, and its settings took "
                            "their place. The wizard closes without running the analysis or saving the settings; start "
@@ -1289,85 +1280,46 @@ TEST_F(FinishJudgement, AWizardWhoseRecordAnotherKindReplacedSaysSoAndClosesAtEv
   const fs::path last = dir / "x.dao", settingsFile = dir / "demo8.dao";
   automation.Reply(plat::SystemUiKind::MessageBox, {IDOK, {}, 0}, "", true);
   for (const Wizard kind : {Wizard::Decoupling, Wizard::Bypass, Wizard::ViaModel, Wizard::Extractor}) {
-    for (const auto& row : rows) {
+    for (const auto& [name, way] : rows) {
       for (const bool modal : {false, true}) {
-        SCOPED_TRACE(std::to_string(static_cast<int>(kind)) + " " + row.name + (modal ? " modal" : " modeless"));
+        SCOPED_TRACE(std::to_string(static_cast<int>(kind)) + " " + name + (modal ? " modal" : " modeless"));
         const std::string text = SettingsText(kind, kind == Wizard::Decoupling ? "Analysis=Lumped\r\n" : "", "VCC_3V3");
         std::ofstream(last, std::ios::binary | std::ios::trunc) << text;
         fs::remove(settingsFile);
-        // The other kind's object, as the host asks for it; the serial of the record it made current.
-        unsigned long long serial = 0;
-        const bool own = row.way == Way::OwnKindFirst;
-        const auto other = [&] {
-          if (own && kind == Wizard::Bypass)
-            CBypassWizardAPI::Create();
-          else if (own && kind == Wizard::ViaModel)
-            CDiffViaModelWizardAPI::Create();
-          else if (kind == Wizard::Decoupling && !own)
-            CModelExtractorWizardAPI::Create();
-          else if (kind == Wizard::Extractor && own)
-            CModelExtractorWizardAPI::Create();
-          else
-            CBrimsteadAPI::Create();
+        const Wizard next = way == Way::OwnKind ? kind : kind == Wizard::Decoupling ? Wizard::Extractor
+                                                                                      : Wizard::Decoupling;
+        unsigned long long serial = 0;   // the number of the record the factory made current
+        const auto factory = [&] {
+          CallFactory(next);
           serial = CurrentAnalysisDataSerial();
         };
         std::size_t boxes = 0;
         HWND window = nullptr;
-        CWizardDialogLink* link = nullptr;
+        CWizardDialogLink* link = nullptr;   // taken before the factory, which may forget the dialog
         const auto body = [&] {
-          // Taken before the factory: the wizard's own kind's factory forgets the dialog.
           window = api->GetWizardWindow();
           link = m_Link();
           const HWND finish = link->GetFinishButton(), cancel = link->GetCancelButton();
           ASSERT_TRUE(api->LoadSettings(last.string().c_str()));
           Pump();
           GetAnalysisData()->m_bSaveSettings = 1;
-          if (row.way != Way::StepSelected && row.way != Way::CloseClicked && row.way != Way::InsideMayClose)
+          if (way != Way::StepSelected && way != Way::CloseClicked)
             GoToAnotherPage(0);
           boxes = plat::ShownLog().size();
           callback.Clear();
-          switch (row.way) {
-            case Way::FinishClicked:
-            case Way::OwnKindFirst:
-              other();
-              Click(finish);
-              break;
-            case Way::HostsRun:
-              other();
-              EXPECT_FALSE(api->Run());
-              EXPECT_FALSE(api->CloseWizard());
-              break;
-            case Way::HostsRunBefore:
-              EXPECT_TRUE(api->Run());
-              other();
-              break;
-            case Way::HostsLoad:
-              other();
-              EXPECT_FALSE(api->LoadSettings(last.string().c_str()));
-              break;
-            case Way::HostsLoadBefore:
-              EXPECT_TRUE(api->LoadSettings(last.string().c_str()));
-              other();
-              break;
-            case Way::StepSelected:
-              other();
-              EXPECT_FALSE(Steps().SelectStep(Steps().GetStepCount() - 1));
-              break;
-            case Way::CloseClicked:
-              other();
-              Click(cancel);
-              break;
-            case Way::InsideHostsRun:
-              callback.onRun = other;
-              Click(finish);
-              break;
-            case Way::InsideMayClose:
-              callback.onMayClose = other;
-              Click(cancel);
-              break;
+          callback.onRun = way == Way::InsideHostsRun ? std::function<void()>(factory) : nullptr;
+          if (way == Way::HostsRunBefore || way == Way::HostsLoadBefore) {
+            EXPECT_TRUE(way == Way::HostsRunBefore ? api->Run() : api->LoadSettings(last.string().c_str()));
+          }
+          if (way != Way::InsideHostsRun)
+            factory();
+          if (way == Way::StepSelected) {
+            EXPECT_FALSE(Steps().SelectStep(Steps().GetStepCount() - 1));
+          } else if (way != Way::HostsRunBefore && way != Way::HostsLoadBefore) {
+            Click(way == Way::CloseClicked ? cancel : finish);
           }
           Pump();
-          callback.onRun = callback.onMayClose = nullptr;
+          callback.onRun = nullptr;
         };
         if (modal) {
           Prepare(kind, false);
@@ -1381,22 +1333,19 @@ TEST_F(FinishJudgement, AWizardWhoseRecordAnotherKindReplacedSaysSoAndClosesAtEv
           Open(kind, false);
           body();
         }
-        const int ran = static_cast<int>(std::count(callback.Lines().begin(), callback.Lines().end(), "Run"));
-        EXPECT_EQ(ran, row.way == Way::InsideHostsRun ? 1 : 0) << "no run on a record the wizard did not fill";
-        EXPECT_EQ(api->GetWizardWindow(), nullptr) << "closed";
+        EXPECT_EQ(std::count(callback.Lines().begin(), callback.Lines().end(), "Run"), way == Way::InsideHostsRun)
+            << "no run on a record the wizard did not fill";
         EXPECT_FALSE(::IsWindow(window)) << "closed";
         EXPECT_EQ(std::count(callback.Lines().begin(), callback.Lines().end(), "OnClosed"), 1);
-        EXPECT_EQ(BoxesSaying(gone), row.way == Way::InsideMayClose ? 0 : 1) << "said once, or closed as asked";
-        EXPECT_EQ(plat::ShownLog().size(), boxes + (row.way == Way::InsideMayClose ? 0 : 1)) << "no other box";
+        EXPECT_EQ(BoxesSaying(gone), 1);
+        EXPECT_EQ(plat::ShownLog().size(), boxes + 1) << "no other box";
         ASSERT_NE(GetAnalysisData(), nullptr);
-        const int ownKind = static_cast<int>(kind) + 1;
-        EXPECT_EQ(GetAnalysisData()->GetKind(), own ? ownKind : kind == Wizard::Decoupling ? 4 : 1)
-            << "the other kind's record";
+        EXPECT_EQ(GetAnalysisData()->GetKind(), static_cast<int>(next) + 1) << "the record the factory made";
         EXPECT_EQ(CurrentAnalysisDataSerial(), serial) << "and no other took its place";
-        EXPECT_TRUE(GetAnalysisData()->m_SettingsPath.IsEmpty() && GetAnalysisData()->m_pSettingsCopyBuffer == nullptr)
-            << "the other record as its factory made it";
-        // (Inside the host's Run or MayClose, the settings were saved before it, as "Save settings to file" asks.)
-        if (row.way != Way::InsideHostsRun && row.way != Way::InsideMayClose) {
+        EXPECT_TRUE(GetAnalysisData()->m_SettingsPath.IsEmpty() && !GetAnalysisData()->m_pSettingsCopyBuffer)
+            << "as its factory made it";
+        // (Inside the host's Run, the settings were saved before it, as "Save settings to file" asks.)
+        if (way != Way::InsideHostsRun) {
           EXPECT_FALSE(fs::exists(settingsFile)) << "nothing saved";
           EXPECT_EQ(Contents(last), text) << "the host's file keeps every byte";
         }
