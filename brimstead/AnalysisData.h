@@ -134,9 +134,6 @@ public:
     m_pOfferedCopyBuffer = nullptr;
     m_bOwnCopyBuffer = 0;
   }
-  // The host asks to load `name` (judged whole and loadable) as its last configuration, to be named in `buffer` (the
-  // interface object's own, MAX_PATH bytes) once it loads: until then the buffer, the settings copy and the last
-  // configuration stay as they are.
   // Answers whether the click now handled is that of a load a new buffer replaced, and forgets that click.
   bool TakeWithdrawnOffer() {
     if (m_nWithdrawnOffers <= 0)
@@ -144,6 +141,9 @@ public:
     --m_nWithdrawnOffers;
     return true;
   }
+  // The host asks to load `name` (judged whole and loadable) as its last configuration, to be named in `buffer` (the
+  // interface object's own, MAX_PATH bytes) once it loads: until then the buffer, the settings copy and the last
+  // configuration stay as they are.
   void OfferLastConfiguration(const char* name, char* buffer) {
     m_OfferedLastConfiguration = name;
     m_pOfferedCopyBuffer = buffer;

@@ -99,6 +99,9 @@ int CBrimsteadAPI::BuildEnabledProbeList() {
 CDecouplingProbe* CBrimsteadAPI::GetEnabledProbe(int index) { return m_EnabledProbes.At(index); }
 
 bool CBrimsteadAPI::OnViewerSelectionChanged() {
+  // A wizard left without its record shows no picks: the record that replaced its own stays as it is.
+  if (WizardLostItsRecord())
+    return false;
   Data().CollectProbes();
   // The probes were rebuilt: pointers into the old list must not be handed out again.
   m_EnabledProbes.clear();

@@ -98,7 +98,10 @@ int CModelExtractorWizardAPI::FindViaPort(CHostProbeElement* identity) {
 }
 
 bool CModelExtractorWizardAPI::SetViaPortEnabled(CHostProbeElement* identity, bool enabled) {
-  // Refused, changing nothing, where no port matches or no dialog would show the change.
+  // Refused, changing nothing, where no port matches or no dialog would show the change (also a wizard left without its
+  // record, whose replacement stays as it is).
+  if (WizardLostItsRecord())
+    return false;
   const int port = FindViaPort(identity);
   if (port < 0 || !m_pDialog)
     return false;
@@ -116,12 +119,17 @@ bool CModelExtractorWizardAPI::IsViaPortEnabled(CHostProbeElement* identity) {
 }
 
 bool CModelExtractorWizardAPI::OnViewerSelectionChanged() {
+  // A wizard left without its record shows no picks nor net: the record that replaced its own stays as it is.
+  if (WizardLostItsRecord())
+    return false;
   Data().CollectProbes();
   m_EnabledPorts.clear();   // the ports were rebuilt
   return m_pDialog ? m_pDialog->RefreshActivePage() : true;
 }
 
 bool CModelExtractorWizardAPI::SetSelectedNet(CHostNet* net) {
+  if (WizardLostItsRecord())
+    return false;
   CModelExtractorAnalysisData& record = Data();
   record.m_pSelectedNet = net;
   record.CollectProbes();

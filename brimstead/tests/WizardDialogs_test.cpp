@@ -192,11 +192,15 @@ TEST_F(WizardDialogs, EveryRefusedHostCallLeavesTheRecordAndItsBuffersAsTheyWere
        [&](CWizardAPI& api, CFakeWizardDialog&) {
          return api.SetProjectFile(missing.string().c_str()) || api.SetSystem(nullptr) || api.SetBoard(nullptr);
        }},
-      {"a load, Run and CloseWizard of a wizard whose record another kind's factory replaced",
+      {"a load, Run, CloseWizard and the viewer's news to a wizard whose record another kind's factory replaced",
        {Object::Decoupling, Object::Extractor, Object::Bypass, Object::ViaModel},
        [&](CWizardAPI& api, CFakeWizardDialog&) {
          std::ofstream(later, std::ios::binary) << settings;
-         return api.LoadSettings(later.string().c_str()) || api.Run() || api.CloseWizard();
+         auto* decoupling = dynamic_cast<CBrimsteadAPI*>(&api);
+         auto* extractor = dynamic_cast<CModelExtractorWizardAPI*>(&api);
+         return api.LoadSettings(later.string().c_str()) || api.Run() || api.CloseWizard() ||
+                (decoupling && decoupling->OnViewerSelectionChanged()) ||
+                (extractor && (extractor->OnViewerSelectionChanged() || extractor->SetSelectedNet(nullptr)));
        },
        false, true},
       // No dialog factory: the object is in board mode and the record is not, and stays so.
