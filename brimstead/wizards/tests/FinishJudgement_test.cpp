@@ -756,28 +756,17 @@ TEST_F(FinishJudgement, ARefusedLastConfigurationAfterALoadedOneChangesNothingAt
         EXPECT_EQ(std::string(record.m_pSettingsCopyBuffer), last.string()) << "the copy the load lent";
         const std::size_t boxes = plat::ShownLog().size();
         callback.Clear();
-        if (exit == Exit::HostsRun) {
-          if (kind == Wizard::Decoupling) {
-            record.m_nAnalysisType = AnalysisQuick;
-            record.SetDRCReportMode(DRCReportXLS);
-            ASSERT_TRUE(dynamic_cast<CBrimsteadAPI*>(api)->SetDRCReportFile(last.string().c_str()));
-          } else {
-            ASSERT_TRUE(api->SetOutputFileName(last.string().c_str()));
-          }
-          EXPECT_TRUE(api->Run());
-        } else {
+        if (exit != Exit::HostsRun) {
           Click(exit == Exit::Finish ? FinishButton() : CancelButton());
+          Pump();
         }
-        Pump();
-        const bool ran = std::count(callback.Lines().begin(), callback.Lines().end(), "Run") > 0;
+        const bool ran = exit == Exit::HostsRun
+                             ? HostsRunWritingTo(kind, last)
+                             : std::count(callback.Lines().begin(), callback.Lines().end(), "Run") > 0;
         if (exit == Exit::HostsRun) {
           EXPECT_FALSE(ran) << "the host's file is no report or output";
           EXPECT_EQ(plat::ShownLog().size(), boxes + 1) << "one box";
           EXPECT_EQ(Contents(last), text) << "the host's file keeps every byte";
-          if (kind == Wizard::Decoupling)
-            dynamic_cast<CBrimsteadAPI*>(api)->SetDRCReportFile("");
-          else
-            api->SetOutputFileName("");
         } else {
           EXPECT_EQ(ran, exit == Exit::Finish);
           EXPECT_EQ(plat::ShownLog().size(), boxes) << "no box";
