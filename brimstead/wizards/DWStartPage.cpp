@@ -55,6 +55,13 @@ BOOL CDWStartPage::OnSetActive() {
   return CDWPage::OnSetActive();
 }
 
+BOOL CDWStartPage::OnKillActive() {
+  if (!CSettingsFilePage::OnKillActive())
+    return FALSE;
+  Record().m_nWithdrawnOffers = 0;
+  return TRUE;
+}
+
 void CDWStartPage::RefreshControls() {
   ReadSettingsFile();
   UpdateData(FALSE);

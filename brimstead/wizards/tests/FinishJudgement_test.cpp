@@ -1180,7 +1180,17 @@ TEST_F(FinishJudgement, ALoadedNumberIsWhatItsPageMakesOfItOrTheDefault) {
 // file loaded stays the host's: the host's Run with it as the report or the output is refused with a box.
 TEST_F(FinishJudgement, AHostsLastConfigurationLoadsAtItsClickWhateverPageShowsOrAnswersFalse) {
   ASSERT_TRUE(board->Pick({"V_DQ1"}));
-  enum class Before { StartPage, AnotherPage, RefusingPage, NullBuffer, NullBufferOnAnotherPage, NewBuffer };
+  // NewBufferLeft: a new buffer naming a file replaces the load, and the start page is left before the load's click
+  // came (which then never comes): back there, the user's own "Use last configuration" loads the file the buffer names.
+  enum class Before {
+    StartPage,
+    AnotherPage,
+    RefusingPage,
+    NullBuffer,
+    NullBufferOnAnotherPage,
+    NewBuffer,
+    NewBufferLeft,
+  };
   const struct {
     const char* name;
     Before before;
@@ -1191,6 +1201,7 @@ TEST_F(FinishJudgement, AHostsLastConfigurationLoadsAtItsClickWhateverPageShowsO
       {"a null buffer before the click", Before::NullBuffer},
       {"a null buffer before the click, on another page", Before::NullBufferOnAnotherPage},
       {"a new buffer before the click", Before::NewBuffer},
+      {"a new buffer naming a file, the start page left before the click", Before::NewBufferLeft},
   };
   const fs::path last = dir / "x.dao";
   automation.Reply(plat::SystemUiKind::MessageBox, {IDOK, {}, 0}, "", true);
@@ -1223,9 +1234,18 @@ TEST_F(FinishJudgement, AHostsLastConfigurationLoadsAtItsClickWhateverPageShowsO
         api->SetSettingsCopyBuffer(nullptr);
       else if (row.before == Before::NewBuffer)
         api->SetSettingsCopyBuffer(hostBuffer);
+      if (row.before == Before::NewBufferLeft) {
+        CopyWholeName(hostBuffer, last.string().c_str());
+        api->SetSettingsCopyBuffer(hostBuffer);
+        GoToAnotherPage(0);
+        Pump();
+        ASSERT_NE(Page(CDWStartPage::IDD, true), nullptr);
+        Click(Dialog().FindPageControl(CDWStartPage::IDC_USE_LAST, CDWStartPage::IDD));
+      }
       Pump();
       const bool refused = row.before == Before::RefusingPage;
       const bool loads = !refused && row.before != Before::NewBuffer;
+      const bool hostsBuffer = row.before == Before::NewBuffer || row.before == Before::NewBufferLeft;
       EXPECT_EQ(answer, !refused);
       EXPECT_EQ(ActivePageId(), refused ? shownPage : CDWStartPage::IDD) << "the start page made current";
       EXPECT_EQ(plat::ShownLog().size(), boxes + (refused ? 1 : 0)) << "only the page's refusal says anything";
@@ -1234,7 +1254,7 @@ TEST_F(FinishJudgement, AHostsLastConfigurationLoadsAtItsClickWhateverPageShowsO
       EXPECT_TRUE(record.m_OfferedLastConfiguration.IsEmpty()) << "nothing left offered";
       EXPECT_EQ(std::string(record.LastConfiguration()), loads ? last.string() : "");
       const bool lent = row.before == Before::StartPage || row.before == Before::AnotherPage;
-      EXPECT_EQ(record.m_pSettingsCopyBuffer != nullptr, lent || row.before == Before::NewBuffer);
+      EXPECT_EQ(record.m_pSettingsCopyBuffer != nullptr, lent || hostsBuffer);
       EXPECT_EQ(Contents(last), text) << "the host's file keeps every byte";
       if (loads) {
         // The host's file is no report or output.
@@ -1253,7 +1273,15 @@ TEST_F(FinishJudgement, AHostsLastConfigurationLoadsAtItsClickWhateverPageShowsO
 // then acts on it: it neither runs on a record it did not fill nor touches the current record, and saves nothing.
 TEST_F(FinishJudgement, AWizardWhoseRecordAnotherKindReplacedSaysSoAndClosesAtEveryWay) {
   ASSERT_TRUE(board->Pick({"V_DQ1"}));
-  enum class Way { FinishClicked, HostsRunBefore, HostsLoadBefore, StepSelected, CloseClicked, InsideHostsRun, OwnKind };
+  enum class Way {
+    FinishClicked,
+    HostsRunBefore,
+    HostsLoadBefore,
+    StepSelected,
+    CloseClicked,
+    InsideHostsRun,
+    OwnKind,
+  };
   const std::pair<const char*, Way> rows[] = {
       {"Finish clicked after the factory", Way::FinishClicked},
       {"the host's Run before the factory, its click after", Way::HostsRunBefore},
