@@ -10,15 +10,25 @@ namespace {
 // A constant-initialised pointer: it exists before any static object is constructed and is never destroyed, so the
 // module's static objects may use it at any moment of loading and unloading. The library's unload frees the record.
 constinit CAnalysisData* g_currentRecord = nullptr;
+constinit unsigned long long g_currentSerial = 0;
+using RecordListener = void (*)();
+constinit RecordListener g_listener = nullptr;
 }  // namespace
 
 CAnalysisData* GetAnalysisData() { return g_currentRecord; }
 
 void SetCurrentAnalysisData(CAnalysisData* record) {
   // The old record goes first, so that at no time two records exist.
+  ++g_currentSerial;
   delete std::exchange(g_currentRecord, nullptr);
   g_currentRecord = record;
+  if (g_listener)
+    g_listener();
 }
+
+unsigned long long CurrentAnalysisDataSerial() { return g_currentSerial; }
+
+void SetCurrentAnalysisDataListener(void (*listener)()) { g_listener = listener; }
 
 bool CopyWholeName(char* buffer, const char* name) {
   const std::size_t length = name ? strnlen(name, MAX_PATH) : MAX_PATH;

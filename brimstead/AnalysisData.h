@@ -49,6 +49,8 @@ struct CHostHandedIn {
   // host took its buffer back after asking; the name is empty for none.
   CString m_OfferedLastConfiguration;
   char* m_pOfferedCopyBuffer = nullptr;
+  // The clicks of asked-for loads that a new buffer replaced before they came: each loads nothing and says nothing.
+  int m_nWithdrawnOffers = 0;
   // The settings-copy buffer is the interface object's own, lent by a loaded last configuration: it names the host's
   // file, and never a temporary copy (which the host, not reading that buffer, would never learn of).
   BYTE m_bOwnCopyBuffer = 0;
@@ -109,16 +111,18 @@ public:
   // The host's buffer for the name of a settings copy. A buffer names a new last configuration: the name kept from an
   // earlier one is the host's no more, and the name a save made into an earlier buffer is the host's from now on. Null
   // takes the buffer back as TakeBackSettingsCopyBuffer does.
-  // A buffer also replaces a last configuration asked for and not yet loaded.
+  // A buffer also replaces a last configuration asked for and not yet loaded (its click then loads nothing); null keeps
+  // it, to be kept as taken back once it loads.
   void SetSettingsCopyBuffer(char* buffer) {
     TakeBackSettingsCopyBuffer();
-    if (buffer)
-      m_TakenBackSettingsCopy.Empty();
-    m_pSettingsCopyBuffer = buffer;
     m_MadeSettingsCopy.Empty();
+    if (!buffer)
+      return;
+    m_TakenBackSettingsCopy.Empty();
+    m_pSettingsCopyBuffer = buffer;
+    if (!m_OfferedLastConfiguration.IsEmpty())
+      ++m_nWithdrawnOffers;
     m_OfferedLastConfiguration.Empty();
-    m_pOfferedCopyBuffer = nullptr;
-    m_bOwnCopyBuffer = 0;
   }
   // The host takes its buffer back (its Run and CloseWizard): no copy is written from then on, and the name the buffer
   // held stays the host's file (its last configuration), which no report or output may name. A last configuration
@@ -129,6 +133,13 @@ public:
     m_pSettingsCopyBuffer = nullptr;
     m_pOfferedCopyBuffer = nullptr;
     m_bOwnCopyBuffer = 0;
+  }
+  // Answers whether the click now handled is that of a load a new buffer replaced, and forgets that click.
+  bool TakeWithdrawnOffer() {
+    if (m_nWithdrawnOffers <= 0)
+      return false;
+    --m_nWithdrawnOffers;
+    return true;
   }
   // The host asks to load `name` (judged whole and loadable) as its last configuration, to be named in `buffer` (the
   // interface object's own, MAX_PATH bytes) once it loads: until then the buffer, the settings copy and the last
@@ -214,8 +225,15 @@ protected:
 
 // The current record, whatever its kind; null before any wizard made one.
 CAnalysisData* GetAnalysisData();
-// Makes `record` (owned) the current record, destroying the one before. Null leaves no current record.
+// Makes `record` (owned) the current record, destroying the one before. Null leaves no current record. The listener,
+// when one is set, hears of it after the change.
 void SetCurrentAnalysisData(CAnalysisData* record);
+// The number of the current record: every SetCurrentAnalysisData gives the record it makes current a new number, so
+// that what holds the number knows whether the record it took is still current (a new record may take the address of
+// the one freed before it).
+unsigned long long CurrentAnalysisDataSerial();
+// Told after every change of the current record (the wizards tell a wizard whose record went); null for none.
+void SetCurrentAnalysisDataListener(void (*listener)());
 
 // The current record as a record of kind T: a current record of another kind is destroyed and a default record of
 // kind T takes its place. Null when it cannot be allocated.

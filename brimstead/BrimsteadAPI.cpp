@@ -88,21 +88,20 @@ bool CBrimsteadAPI::GetIncludeLowFreqConnections() {
 }
 
 int CBrimsteadAPI::BuildEnabledProbeList() {
-  m_EnabledProbes.clear();
   CDecouplingAnalysisData& record = Data();
+  m_EnabledProbes.Begin();
   for (int i = 0; i < record.m_Probes.GetSize(); ++i)
     if (record.m_Probes[i].m_bEnabled)
-      m_EnabledProbes.push_back(&record.m_Probes[i]);
-  return static_cast<int>(m_EnabledProbes.size());
+      m_EnabledProbes.Add(&record.m_Probes[i]);
+  return m_EnabledProbes.Count();
 }
 
-CDecouplingProbe* CBrimsteadAPI::GetEnabledProbe(int index) {
-  if (index < 0 || index >= static_cast<int>(m_EnabledProbes.size()))
-    AfxThrowInvalidArgException();
-  return m_EnabledProbes[static_cast<size_t>(index)];
-}
+CDecouplingProbe* CBrimsteadAPI::GetEnabledProbe(int index) { return m_EnabledProbes.At(index); }
 
 bool CBrimsteadAPI::OnViewerSelectionChanged() {
+  // A wizard left without its record shows no picks: the record that replaced its own stays as it is.
+  if (WizardLostItsRecord())
+    return false;
   Data().CollectProbes();
   // The probes were rebuilt: pointers into the old list must not be handed out again.
   m_EnabledProbes.clear();

@@ -65,7 +65,7 @@ private:
   bool Simplified() override { return IsQuick() || Easy(); }
   bool IsQuick() { return Rec().m_nAnalysisType == AnalysisQuick; }
 
-  std::vector<CDecouplingProbe*> m_EnabledProbes;
+  CRecordItemList<CDecouplingProbe> m_EnabledProbes;
   char m_PathBuffer[MAX_PATH] = {};
   CString m_KeptOutputFileName;
   CString m_KeptDRCReportFile;

@@ -30,7 +30,9 @@ bool CBypassWizardAPI::Close() {
 
 bool CBypassWizardAPI::LoadSettings(const char* path) {
   // The host may load before it opens the wizard; the record must know its board mode to read its probes. A load
-  // refused leaves the record as it was.
+  // refused leaves the record as it was. A wizard whose record another kind's replaced shows no load.
+  if (WizardLostItsRecord())
+    return false;
   CAnalysisData& record = Rec();
   const BYTE boardMode = record.m_bBoardMode;
   record.m_bBoardMode = m_bBoardMode;
@@ -57,6 +59,9 @@ bool CBypassWizardAPI::SetOutputFileName(const char* name) {
 }
 
 bool CBypassWizardAPI::Run() {
+  // A wizard whose record another kind's replaced runs nothing, and the record another wizard holds stays.
+  if (WizardLostItsRecord())
+    return false;
   Rec().TakeBackSettingsCopyBuffer();
   if (WizardWindow())
     PostClick(m_pDialog->GetFinishButton());
@@ -64,6 +69,8 @@ bool CBypassWizardAPI::Run() {
 }
 
 bool CBypassWizardAPI::CloseWizard() {
+  if (WizardLostItsRecord())
+    return false;
   Rec().TakeBackSettingsCopyBuffer();
   if (WizardWindow())
     PostClick(m_pDialog->GetCancelButton());

@@ -45,7 +45,9 @@ bool CDiffViaModelWizardAPI::Close() {
 
 bool CDiffViaModelWizardAPI::LoadSettings(const char* path) {
   // The host may load before it opens the wizard; the record must know its board mode to read its probes. A load
-  // refused leaves the record as it was.
+  // refused leaves the record as it was. A wizard whose record another kind's replaced shows no load.
+  if (WizardLostItsRecord())
+    return false;
   CAnalysisData& record = Rec();
   const BYTE boardMode = record.m_bBoardMode;
   record.m_bBoardMode = m_bBoardMode;
@@ -68,6 +70,9 @@ bool CDiffViaModelWizardAPI::SetOutputFileName(const char* name) {
 }
 
 bool CDiffViaModelWizardAPI::Run() {
+  // A wizard whose record another kind's replaced runs nothing, and the record another wizard holds stays.
+  if (WizardLostItsRecord())
+    return false;
   Rec().TakeBackSettingsCopyBuffer();
   if (WizardWindow())
     PostClick(m_pDialog->GetFinishButton());
@@ -75,6 +80,8 @@ bool CDiffViaModelWizardAPI::Run() {
 }
 
 bool CDiffViaModelWizardAPI::CloseWizard() {
+  if (WizardLostItsRecord())
+    return false;
   Rec().TakeBackSettingsCopyBuffer();
   if (WizardWindow())
     PostClick(m_pDialog->GetCancelButton());

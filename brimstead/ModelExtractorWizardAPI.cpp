@@ -68,22 +68,18 @@ bool CModelExtractorWizardAPI::Run() {
 bool CModelExtractorWizardAPI::CloseWizard() { return TakeBackAndClickCancel(); }
 
 int CModelExtractorWizardAPI::BuildEnabledPortList() {
-  m_EnabledPorts.clear();
   CModelExtractorAnalysisData& record = Data();
+  m_EnabledPorts.Begin();
   for (int i = 0; i < record.m_SupplyPorts.GetSize(); ++i)
     if (record.m_SupplyPorts[i].m_bEnabled)
-      m_EnabledPorts.push_back(&record.m_SupplyPorts[i]);
+      m_EnabledPorts.Add(&record.m_SupplyPorts[i]);
   for (int i = 0; i < record.m_ViaPorts.GetSize(); ++i)
     if (record.m_ViaPorts[i].m_bEnabled)
-      m_EnabledPorts.push_back(&record.m_ViaPorts[i]);
-  return static_cast<int>(m_EnabledPorts.size());
+      m_EnabledPorts.Add(&record.m_ViaPorts[i]);
+  return m_EnabledPorts.Count();
 }
 
-CPortProbe* CModelExtractorWizardAPI::GetEnabledPort(int index) {
-  if (index < 0 || index >= static_cast<int>(m_EnabledPorts.size()))
-    AfxThrowInvalidArgException();
-  return m_EnabledPorts[static_cast<size_t>(index)];
-}
+CPortProbe* CModelExtractorWizardAPI::GetEnabledPort(int index) { return m_EnabledPorts.At(index); }
 
 bool CModelExtractorWizardAPI::IsSelectNetActive() { return m_pDialog && m_pDialog->ActivePageHasSelection(); }
 
@@ -102,7 +98,10 @@ int CModelExtractorWizardAPI::FindViaPort(CHostProbeElement* identity) {
 }
 
 bool CModelExtractorWizardAPI::SetViaPortEnabled(CHostProbeElement* identity, bool enabled) {
-  // Refused, changing nothing, where no port matches or no dialog would show the change.
+  // Refused, changing nothing, where no port matches or no dialog would show the change (also a wizard left without its
+  // record, whose replacement stays as it is).
+  if (WizardLostItsRecord())
+    return false;
   const int port = FindViaPort(identity);
   if (port < 0 || !m_pDialog)
     return false;
@@ -120,12 +119,17 @@ bool CModelExtractorWizardAPI::IsViaPortEnabled(CHostProbeElement* identity) {
 }
 
 bool CModelExtractorWizardAPI::OnViewerSelectionChanged() {
+  // A wizard left without its record shows no picks nor net: the record that replaced its own stays as it is.
+  if (WizardLostItsRecord())
+    return false;
   Data().CollectProbes();
   m_EnabledPorts.clear();   // the ports were rebuilt
   return m_pDialog ? m_pDialog->RefreshActivePage() : true;
 }
 
 bool CModelExtractorWizardAPI::SetSelectedNet(CHostNet* net) {
+  if (WizardLostItsRecord())
+    return false;
   CModelExtractorAnalysisData& record = Data();
   record.m_pSelectedNet = net;
   record.CollectProbes();

@@ -60,7 +60,7 @@ private:
   // none.
   int FindViaPort(CHostProbeElement* identity);
 
-  std::vector<CPortProbe*> m_EnabledPorts;
+  CRecordItemList<CPortProbe> m_EnabledPorts;
   char m_PathBuffer[MAX_PATH] = {};
   CString m_KeptOutputFileName;
 };

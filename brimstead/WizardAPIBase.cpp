@@ -53,13 +53,20 @@ CAnalysisData& CWizardAPIBase<Table>::Rec() {
 template <class Table>
 void CWizardAPIBase<Table>::Reset() {
   m_bModeless = 0;
-  // An open dialog is forgotten, not closed: the host closes its modeless wizard before asking for a new object.
-  // It is freed when its window goes (or at unload); a dialog without a window is freed now.
+  // An open dialog is forgotten here, not closed: it is freed when its window goes (or at unload); a dialog without a
+  // window is freed now. Its window showed the user's settings, which the reset drops: the record is made anew, so
+  // that the wizard acts on no record (it says so and closes itself) rather than run on defaults it did not fill. The
+  // one-board system stays while that window may still read it.
   if (m_pDialog) {
-    if (m_pDialog->GetWindow())
+    if (m_pDialog->GetWindow()) {
       m_ForgottenDialogs.push_back(m_pDialog);
-    else
+      if (m_pOneBoardSystem)
+        m_RetainedSystems.push_back(std::move(m_pOneBoardSystem));
+      if (m_pDialog->HoldsCurrentRecord())
+        SetCurrentAnalysisData(nullptr);
+    } else {
       m_pDialog->Release();
+    }
   }
   m_pDialog = nullptr;
   ResetRecordToDefaults();
@@ -175,8 +182,11 @@ CWizardDialogLink* CWizardAPIBase<Table>::MakeDialog(HWND parent, bool modeless)
   CWizardDialogLink* dialog = factory ? factory(m_nKind, parent) : nullptr;
   if (!dialog)
     return nullptr;
-  // A last configuration asked for in an earlier wizard whose click never came is not this wizard's to load.
+  // A last configuration asked for in an earlier wizard whose click never came is not this wizard's to load, nor is
+  // a click of such a wizard's left to forget.
   Rec().SettleLastConfiguration(false);
+  Rec().m_nWithdrawnOffers = 0;
+  dialog->BindRecord();
   CWizardDialogSettings settings;
   settings.option1 = m_bOption1;
   settings.option2 = m_bOption2;
@@ -249,6 +259,7 @@ bool CWizardAPIBase<Table>::CreateModeless() {
   if (!m_pCallback || m_pDialog)
     return false;
   CAnalysisData& record = Rec();
+  const unsigned long long serial = CurrentAnalysisDataSerial();
   const BYTE boardMode = record.m_bBoardMode;
   record.m_bBoardMode = m_bBoardMode;
   CWizardDialogLink* dialog = MakeDialog(nullptr, true);
@@ -262,7 +273,8 @@ bool CWizardAPIBase<Table>::CreateModeless() {
       m_pDialog = nullptr;
       dialog->Release();
     }
-    if (GetAnalysisData() == &record)
+    // Only the record the run began with; another kind's record may have replaced it meanwhile.
+    if (CurrentAnalysisDataSerial() == serial)
       record.m_bBoardMode = boardMode;
     return false;
   }
@@ -277,6 +289,11 @@ bool CWizardAPIBase<Table>::CreateModeless() {
 
 template <class Table>
 HWND CWizardAPIBase<Table>::WizardWindow() { return m_pDialog ? m_pDialog->GetWindow() : nullptr; }
+
+template <class Table>
+HWND CWizardAPIBase<Table>::WizardWindowOnItsRecord() {
+  return m_pDialog && m_pDialog->HoldsCurrentRecord() ? WizardWindow() : nullptr;
+}
 
 template <class Table>
 HWND CWizardAPIBase<Table>::GetWizardWindow() { return WizardWindow(); }
@@ -295,15 +312,17 @@ bool CWizardAPIBase<Table>::ClickUseLastConfiguration(const char* path, char* pa
   // answers false leaves it, the record and the files as they were. A path the buffer does not hold whole loads
   // nothing: its cut would be another file, loaded and then written as the copy.
   char judged[MAX_PATH];
-  if (!CopyWholeName(judged, path) || !judged[0] || !WizardWindow())
+  if (!CopyWholeName(judged, path) || !judged[0] || !WizardWindowOnItsRecord())
     return false;
   // A missing file, a folder, a path in a missing folder or a file that is no settings file loads nothing: no
   // click, and the host hears so.
   const DWORD attributes = ::GetFileAttributes(judged);
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) || !Rec().CanLoad(judged))
     return false;
+  // The wizard makes its start page current first; a click posted to a hidden page's button never arrives, so a page
+  // that cannot be left (it refuses what it holds), or a wizard closed meanwhile, loads nothing and offers nothing.
   HWND button = m_pDialog->FindPageControl(WizardUseLastConfigurationControl, WizardStartPageTemplate);
-  if (!button)
+  if (!button || !WizardWindowOnItsRecord() || !::IsWindowVisible(button))
     return false;
   // The start page loads the file at the click; only then does it become the settings copy, named in the path
   // buffer.
@@ -314,12 +333,12 @@ bool CWizardAPIBase<Table>::ClickUseLastConfiguration(const char* path, char* pa
 
 template <class Table>
 HWND CWizardAPIBase<Table>::FinishButton() {
-  return WizardWindow() ? m_pDialog->GetFinishButton() : nullptr;
+  return WizardWindowOnItsRecord() ? m_pDialog->GetFinishButton() : nullptr;
 }
 
 template <class Table>
 HWND CWizardAPIBase<Table>::CancelButton() {
-  return WizardWindow() ? m_pDialog->GetCancelButton() : nullptr;
+  return WizardWindowOnItsRecord() ? m_pDialog->GetCancelButton() : nullptr;
 }
 
 template <class Table>

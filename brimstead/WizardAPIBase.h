@@ -14,12 +14,40 @@
 #include "brimstead/FakedSingleBoardSystem.h"
 #include "brimstead/WizardAPITables.h"
 #include "brimstead/WizardDialogLink.h"
+#include "platform/base/CException.h"
 #include "platform/base/CString.h"
 #include "platform/base/CStringArray.h"
 
 #include <memory>
 #include <new>
 #include <vector>
+
+// The pointers into the current record that an object lists for the host (its enabled probes or ports), built anew
+// by the host's count. They list nothing once another record replaced the one they point into, so that the host's
+// index never reaches a freed record: outside the list it raises the invalid-argument exception.
+template <class Item>
+class CRecordItemList {
+public:
+  // Starts the list on the current record.
+  void Begin() {
+    m_Items.clear();
+    m_nSerial = CurrentAnalysisDataSerial();
+  }
+  void Add(Item* item) { m_Items.push_back(item); }
+  void clear() { m_Items.clear(); }
+  int Count() const { return static_cast<int>(m_Items.size()); }
+  Item* At(int index) {
+    if (m_nSerial != CurrentAnalysisDataSerial())
+      m_Items.clear();
+    if (index < 0 || index >= Count())
+      AfxThrowInvalidArgException();
+    return m_Items[static_cast<std::size_t>(index)];
+  }
+
+private:
+  std::vector<Item*> m_Items;
+  unsigned long long m_nSerial = 0;
+};
 
 template <class Table>
 class CWizardAPIBase : public Table {
@@ -128,6 +156,11 @@ protected:
 
   // The wizard's window, null without a dialog or window.
   HWND WizardWindow();
+  // The same, null also while the wizard's record is no longer the current one (another kind's record replaced it):
+  // a host call that would click or load there answers false and touches no record.
+  HWND WizardWindowOnItsRecord();
+  // Whether a wizard window is open on a record that is no longer the current one.
+  bool WizardLostItsRecord() { return WizardWindow() && !m_pDialog->HoldsCurrentRecord(); }
   // Posts BM_CLICK to the button; false when there is none.
   static bool PostClick(HWND button);
   // Destroys the held dialog's window, frees the dialog and forgets it.
@@ -140,7 +173,7 @@ protected:
   // and the start page's button enabled and clicked; once the page has loaded it, the name is kept in `pathBuffer`
   // (MAX_PATH bytes), made the record's settings-copy buffer. A refusal changes nothing.
   bool ClickUseLastConfiguration(const char* path, char* pathBuffer);
-  // The open wizard's Finish and Cancel/Close buttons; null without a wizard window or the button.
+  // The open wizard's Finish and Cancel/Close buttons; null without a wizard window on its record or the button.
   HWND FinishButton();
   HWND CancelButton();
   // The decoupling and extractor objects' CloseWizard: with a Cancel/Close button to click, the host's buffer is

@@ -10,6 +10,7 @@
 #include "platform/framework/ControlCodes.h"
 #include "platform/window/windowapi.h"
 
+#include "brimstead/AnalysisData.h"
 #include "brimstead/HostInterfaces.h"
 
 class CWizardDialogLink;
@@ -77,6 +78,16 @@ public:
   virtual void ClearBoardMarks() = 0;
   // The host switched a via port (its index in the extractor record's via ports) on or off: the marks follow.
   virtual void OnViaPortSwitched(int /*viaPort*/) {}
+
+  // The wizard takes the current record as its own (the interface object as it makes the dialog, the wizard as it
+  // opens). Whether that record is still the current one: another kind's record (another kind's factory, or its
+  // object's call) replaces it, and a wizard left without its record acts on no record. A dialog that never took
+  // one answers true.
+  void BindRecord() { m_nRecordSerial = CurrentAnalysisDataSerial(); }
+  bool HoldsCurrentRecord() const { return m_nRecordSerial == 0 || m_nRecordSerial == CurrentAnalysisDataSerial(); }
+
+private:
+  unsigned long long m_nRecordSerial = 0;
 };
 
 // Makes the dialog of a wizard kind (1 decoupling, 2 bypass, 3 via model, 4 model extractor) with the given parent
@@ -93,3 +104,5 @@ constexpr int WizardStartPageTemplate = 1007;
 constexpr int WizardUseLastConfigurationControl = 1003;
 // Asks an open wizard to make its active page re-read the current analysis record.
 constexpr UINT WM_WIZARD_REREAD_RECORD = 1315;
+// Tells an open wizard that its record is no longer the current one: it says so and closes.
+constexpr UINT WM_WIZARD_RECORD_GONE = 1316;

@@ -140,7 +140,8 @@ private:
     part(m_Wnd.m_hWnd, FinishButtonId);
     part(m_Wnd.m_hWnd, IDCANCEL);
     HWND start = part(m_Wnd.m_hWnd, WizardStartPageTemplate, WS_VISIBLE, 50);
-    part(start, WizardUseLastConfigurationControl);
+    // Shown, as the start page's button is, beside the box so that a click on either reaches only that one.
+    ::MoveWindow(part(start, WizardUseLastConfigurationControl, WS_VISIBLE), 20, 0, 10, 10, FALSE);
     part(start, SaveSettingsBoxId, WS_VISIBLE);
     // The board page is skipped when there is nothing to choose: the one board is taken.
     CAnalysisData* record = GetAnalysisData();

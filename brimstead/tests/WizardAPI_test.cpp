@@ -626,6 +626,17 @@ TEST_F(WizardAPI, ProbeListsOfEachObject) {
   // A factory call replaces the ports; the list must not hand out the old ones.
   CModelExtractorWizardAPI::Create();
   EXPECT_TRUE(RaisesInvalidArgument([&] { extractor->GetEnabledPort(0); }));
+  // Nor once another kind's record replaced the one listed (its object read it, or its factory ran).
+  GetModelExtractorAnalysisData()->m_ViaPorts.SetSize(1);
+  GetModelExtractorAnalysisData()->m_ViaPorts[0].m_bEnabled = 1;
+  ASSERT_EQ(extractor->BuildEnabledPortList(), 1);
+  EXPECT_EQ(decoupling->GetMinFreq(), CDecouplingAnalysisData().m_dMinFreq);
+  EXPECT_TRUE(RaisesInvalidArgument([&] { extractor->GetEnabledPort(0); }));
+  GetDecouplingAnalysisData()->m_Probes.SetSize(1);
+  GetDecouplingAnalysisData()->m_Probes[0].m_bEnabled = 1;
+  ASSERT_EQ(decoupling->BuildEnabledProbeList(), 1);
+  CBypassWizardAPI::Create();
+  EXPECT_TRUE(RaisesInvalidArgument([&] { decoupling->GetEnabledProbe(0); }));
 }
 
 TEST_F(WizardAPI, NetsOfTheDecouplingObjectAndTheOthersEndTheProcess) {

@@ -80,6 +80,24 @@ TEST_F(WizardDialogs, ClicksArriveAtTheirButtonsInTheOrderAsked) {
   }
   PumpPending();
   EXPECT_EQ(Logged(BM_CLICK).size(), 4u);
+  // The host takes its buffer back (a null buffer) between its load and the click: the file loads at the click all the
+  // same, kept as its taken-back last configuration. A new buffer instead replaces the load: its click loads nothing.
+  const std::string other = temp / "brim-other.dao";
+  std::ofstream(other) << "[HEADER]\r\n";
+  EXPECT_TRUE(api->UseLastConfiguration(other.c_str()));
+  EXPECT_TRUE(api->SetSettingsCopyBuffer(nullptr));
+  PumpPending();
+  EXPECT_EQ(GetAnalysisData()->m_pSettingsCopyBuffer, nullptr);
+  EXPECT_EQ(std::string(GetAnalysisData()->LastConfiguration()), other);
+  char hostBuffer[MAX_PATH] = "";
+  EXPECT_TRUE(api->UseLastConfiguration(last.c_str()));
+  EXPECT_TRUE(api->SetSettingsCopyBuffer(hostBuffer));
+  PumpPending();
+  EXPECT_EQ(GetAnalysisData()->m_pSettingsCopyBuffer, hostBuffer);
+  EXPECT_STREQ(hostBuffer, "");
+  EXPECT_EQ(std::string(GetAnalysisData()->LastConfiguration()), "");
+  EXPECT_EQ(Logged(BM_CLICK).size(), 6u);
+  std::filesystem::remove(other);
   std::filesystem::remove(last);
   api->Close();
 }
@@ -96,7 +114,8 @@ std::string HostState() {
       << int(r.m_nAutoGenerateOutputFileName) << " '" << r.m_OutputFileName.GetString() << "' report '"
       << r.m_DRCReportFile.GetString() << "' settings '" << r.m_SettingsPath.GetString() << "' project '"
       << r.m_ProjectPath.GetString() << "' help '" << r.m_HelpFile.GetString() << "' board " << r.m_nBoardIndex << ' '
-      << r.m_pBoard << " mode " << int(r.m_bBoardMode) << " system " << r.m_pSystem;
+      << r.m_pBoard << " mode " << int(r.m_bBoardMode) << " system " << r.m_pSystem << " record "
+      << CurrentAnalysisDataSerial();
   return out.str();
 }
 
@@ -122,6 +141,7 @@ TEST_F(WizardDialogs, EveryRefusedHostCallLeavesTheRecordAndItsBuffersAsTheyWere
     std::vector<Object> objects;
     Call call;
     bool answer = false;   // a click posted whose file no longer loads at the click answers true
+    bool otherKindFirst = false;   // another kind's factory is called first, replacing the object's record
   } rows[] = {
       {"a file that is no settings file", {Object::Decoupling, Object::Extractor}, use(notes)},
       {"a missing file", {Object::Decoupling, Object::Extractor}, use(missing)},
@@ -141,6 +161,12 @@ TEST_F(WizardDialogs, EveryRefusedHostCallLeavesTheRecordAndItsBuffersAsTheyWere
        [&](CWizardAPI& api, CFakeWizardDialog& dialog) {
          std::ofstream(later, std::ios::binary) << settings;
          DestroyWindow(dialog.m_hStartPage);
+         return api.LoadSettings(later.string().c_str());
+       }},
+      {"a start page the wizard could not make current", {Object::Decoupling, Object::Extractor},
+       [&](CWizardAPI& api, CFakeWizardDialog& dialog) {
+         std::ofstream(later, std::ios::binary) << settings;
+         ShowWindow(dialog.m_hStartPage, SW_HIDE);
          return api.LoadSettings(later.string().c_str());
        }},
       {"Run without Finish", {Object::Decoupling, Object::Extractor},
@@ -165,6 +191,28 @@ TEST_F(WizardDialogs, EveryRefusedHostCallLeavesTheRecordAndItsBuffersAsTheyWere
        {Object::Decoupling, Object::Extractor, Object::Bypass, Object::ViaModel},
        [&](CWizardAPI& api, CFakeWizardDialog&) {
          return api.SetProjectFile(missing.string().c_str()) || api.SetSystem(nullptr) || api.SetBoard(nullptr);
+       }},
+      {"a load, Run, CloseWizard and the viewer's news to a wizard whose record another kind's factory replaced",
+       {Object::Decoupling, Object::Extractor, Object::Bypass, Object::ViaModel},
+       [&](CWizardAPI& api, CFakeWizardDialog&) {
+         std::ofstream(later, std::ios::binary) << settings;
+         auto* decoupling = dynamic_cast<CBrimsteadAPI*>(&api);
+         auto* extractor = dynamic_cast<CModelExtractorWizardAPI*>(&api);
+         return api.LoadSettings(later.string().c_str()) || api.Run() || api.CloseWizard() ||
+                (decoupling && decoupling->OnViewerSelectionChanged()) ||
+                (extractor && (extractor->OnViewerSelectionChanged() || extractor->SetSelectedNet(nullptr)));
+       },
+       false, true},
+      // No dialog factory: the object is in board mode and the record is not, and stays so.
+      {"RunModal and CreateModeless that make no wizard", {Object::Decoupling, Object::Extractor, Object::Bypass,
+                                                           Object::ViaModel},
+       [](CWizardAPI& api, CFakeWizardDialog&) {
+         const WizardDialogFactory factory = GetWizardDialogFactory();
+         RegisterWizardDialogFactory(nullptr);
+         api.EnableBoardMode();
+         const bool answer = api.RunModal() || api.CreateModeless();
+         RegisterWizardDialogFactory(factory);
+         return answer;
        }},
       {"the bypass and via-model loads of what loads nothing", {Object::Bypass, Object::ViaModel},
        [&](CWizardAPI& api, CFakeWizardDialog&) {
@@ -196,6 +244,10 @@ TEST_F(WizardDialogs, EveryRefusedHostCallLeavesTheRecordAndItsBuffersAsTheyWere
         ASSERT_NE(GetAnalysisData()->m_pSettingsCopyBuffer, nullptr) << "the object's own buffer lent";
         ASSERT_EQ(std::string(GetAnalysisData()->m_pSettingsCopyBuffer), last.string());
       }
+      if (row.otherKindFirst && object == Object::Decoupling)
+        CModelExtractorWizardAPI::Create();
+      else if (row.otherKindFirst)
+        CBrimsteadAPI::Create();
       const std::string before = HostState();
       const std::size_t clicks = Logged(BM_CLICK).size();
       EXPECT_EQ(row.call(*api, dialog), row.answer);

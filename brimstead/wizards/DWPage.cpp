@@ -28,6 +28,11 @@ CDWPage::CDWPage(UINT templateId) : CPropertyPage(templateId), m_nTemplateId(tem
 LRESULT CDWPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   CModuleScope scope;
   CWizardDlg::CBusy busy(m_pOwner);
+  // What a control, a timer or a posted click asks of the page acts on the record: nothing while the wizard's record
+  // is gone (the wizard then says so and closes).
+  const bool acts = message == WM_COMMAND || message == WM_NOTIFY || message == WM_TIMER || message >= WM_USER;
+  if (acts && m_pOwner && !m_pOwner->KeepsItsRecord())
+    return 0;
   return CPropertyPage::WindowProc(message, wParam, lParam);
 }
 

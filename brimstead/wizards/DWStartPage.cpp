@@ -55,6 +55,13 @@ BOOL CDWStartPage::OnSetActive() {
   return CDWPage::OnSetActive();
 }
 
+BOOL CDWStartPage::OnKillActive() {
+  if (!CSettingsFilePage::OnKillActive())
+    return FALSE;
+  Record().m_nWithdrawnOffers = 0;
+  return TRUE;
+}
+
 void CDWStartPage::RefreshControls() {
   ReadSettingsFile();
   UpdateData(FALSE);
@@ -111,7 +118,12 @@ void CDWStartPage::OnUseLast() {
   // The file the host asked to load, else its last configuration, also once the host took its buffer back (the name
   // it held is still the host's file). The choice resets the record for it only once it is known to load, so that one
   // that does not leaves the record, and the page's choice, as the user had them; a file the host asked for becomes
-  // its last configuration only once it has loaded.
+  // its last configuration only once it has loaded. The click of a load whose buffer the host replaced since loads
+  // nothing and says nothing.
+  if (Record().TakeWithdrawnOffer()) {
+    RefreshControls();
+    return;
+  }
   const CString path = Record().LastConfigurationToLoad();
   const bool loads = !path.IsEmpty() && Record().CanLoad(path);
   if (loads)

@@ -27,6 +27,8 @@ public:
 
   BOOL OnInitDialog() override;
   BOOL OnSetActive() override;
+  // Left, the page takes no click posted to its hidden buttons: a withdrawn load's click not come yet never will.
+  BOOL OnKillActive() override;
   void DoDataExchange(CDataExchange* pDX) override;
 
   int m_nStartChoice = 0;

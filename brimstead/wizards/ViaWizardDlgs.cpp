@@ -269,14 +269,6 @@ void CModelExtractorWizardDlg::UpdatePortMark(int viaPort) {
     m_BoardMarks.GetMarker()->Refresh();
 }
 
-HWND CModelExtractorWizardDlg::FindPageControl(int controlId, int pageTemplateId) {
-  CVornWizard* frame = GetFrame();
-  if (pageTemplateId == CDWStartPage::IDD && frame && frame->GetStepList() &&
-      frame->GetStepList()->GetCurrentIndex() != 0)
-    frame->SelectStep(0);
-  return CWizardDlg::FindPageControl(controlId, pageTemplateId);
-}
-
 CWizardDialogLink* MakeViaWizardDialog(int kind, HWND parent) {
   CWnd* owner = parent ? CWnd::FromHandle(parent) : nullptr;
   switch (kind) {

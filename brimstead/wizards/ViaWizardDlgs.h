@@ -36,9 +36,6 @@ public:
   // are (a click costs the same however many ports are marked); all are made again when the marker holds marks the
   // wizard did not make.
   void UpdatePortMark(int viaPort) override;
-  // The host clicks the start page's "Use last configuration" through this. The wizard opens past the start page,
-  // and a hidden button takes no click: the start page becomes the current step first.
-  HWND FindPageControl(int controlId, int pageTemplateId) override;
 };
 
 // Kinds 2 (bypass), 3 (via model) and 4 (model extractor); null for any other kind.

@@ -302,7 +302,7 @@ int CVornWizTabCtrl::FirstShownStep(const std::vector<bool>& hidden, int first, 
 
 bool CVornWizTabCtrl::MoveToStep(int index, int neighbour) {
   CWizStepNode* step = GetStep(index);
-  if (!step || index == m_nCurrent)
+  if (!step || index == m_nCurrent || (m_pOwner && !m_pOwner->MayCallPages()))
     return false;
   CPropertyPage* oldPage = GetPage(m_nCurrent);
   const std::vector<bool> hidden = HiddenSteps();
@@ -706,6 +706,8 @@ void CVornWizTabCtrl::OnSize(UINT nType, int cx, int cy) {
 }
 
 bool CVornWizTabCtrl::OnWizardBarEvent(int code, int argument) {
+  if (m_pOwner && !m_pOwner->MayCallPages())
+    return false;
   CPropertyPage* page = GetPage(m_nCurrent);
   if (code == WizEventCancel && page)
     page->OnKillActive();   // stores the page's controls and refreshes its valid flag; the answer is not used

@@ -22,6 +22,13 @@ public:
     m_pCallback = callback;
     m_pUserData = userData;
   }
+  // Asked before the step list calls into a page (a step left or made current, a button of the bar): false leaves
+  // the pages alone. Without one, the step list always may.
+  void SetPageGuard(bool (*guard)(void* userData), void* userData) {
+    m_pPageGuard = guard;
+    m_pGuardData = userData;
+  }
+  bool MayCallPages() const { return !m_pPageGuard || m_pPageGuard(m_pGuardData); }
 
   CWizStepNode* AddStep(CPropertyPage* page, int pageId, LPCSTR name, LPCSTR header, CWizStepNode* parent,
                         bool enabled, bool visible, int imageId = -1);
@@ -67,6 +74,8 @@ protected:
 private:
   bool Forward(int code, int argument);
 
+  bool (*m_pPageGuard)(void*) = nullptr;
+  void* m_pGuardData = nullptr;
   WizardEventCallback m_pCallback = nullptr;
   void* m_pUserData = nullptr;
   std::unique_ptr<CAnchorLayout> m_pLayout;

@@ -14,6 +14,7 @@
 #include "platform/window/ModalLoop.h"
 
 #include <algorithm>
+#include <utility>
 
 using namespace brimwiz;
 
@@ -26,6 +27,8 @@ namespace {
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kLightRed = RGB(255, 200, 200);
 constexpr COLORREF kGrey = RGB(127, 127, 127);
+// The wizards alive, for the listener of the current record.
+constinit CWizardDlg* g_firstLive = nullptr;
 }  // namespace
 
 CWizardDlg::CBusy::CBusy(CWizardDlg* dialog) : m_pDialog(dialog) {
@@ -38,9 +41,17 @@ CWizardDlg::CBusy::~CBusy() {
     m_pDialog->RunDeferred();
 }
 
-CWizardDlg::CWizardDlg(CWnd* parent) : CDialog(IDD_WIZARD_DIALOG, parent) {}
+CWizardDlg::CWizardDlg(CWnd* parent) : CDialog(IDD_WIZARD_DIALOG, parent) {
+  SetCurrentAnalysisDataListener(&CWizardDlg::OnCurrentRecordChanged);
+  m_pNextLive = std::exchange(g_firstLive, this);
+  if (m_pNextLive)
+    m_pNextLive->m_pPreviousLive = this;
+}
 
 CWizardDlg::~CWizardDlg() {
+  (m_pPreviousLive ? m_pPreviousLive->m_pNextLive : g_firstLive) = m_pNextLive;
+  if (m_pNextLive)
+    m_pNextLive->m_pPreviousLive = m_pPreviousLive;
   // A window still there is destroyed first, so that no window is left pointing at a freed dialog.
   if (m_hWnd) {
     ++m_nBusy;
@@ -53,6 +64,12 @@ CWizardDlg::~CWizardDlg() {
 LRESULT CWizardDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   CModuleScope scope;
   CBusy busy(this);
+  if (message == WM_WIZARD_RECORD_GONE) {
+    CloseForGoneRecord();
+    return 0;
+  }
+  if (message == WM_WIZARD_REREAD_RECORD && !KeepsItsRecord())
+    return 0;
   if (message == WM_WIZARD_REREAD_RECORD) {
     // The interface object changed the record: the buttons (Finish's caption) follow the record's check, which also
     // takes a one-board system's board again when a load refused the file's board section; then the active page
@@ -79,6 +96,7 @@ BOOL CWizardDlg::OnInitDialog() {
   }
   m_pFrame->MoveWindow(&client);
   m_pFrame->SetCallback(&CWizardDlg::FrameEvent, this);
+  m_pFrame->SetPageGuard([](void* self) { return static_cast<CWizardDlg*>(self)->KeepsItsRecord(); }, this);
   m_pFrame->SetStepColors(StepColorUnchanged, StepColorUnchanged, StepColorUnchanged, kWhite, kGrey, kLightRed);
   int titleHeight = 0;
   m_pFrame->GetLayout(&titleHeight, nullptr, nullptr, nullptr, nullptr);
@@ -111,6 +129,48 @@ CWizStepNode* CWizardDlg::AddPage(CDWPage* page, int helpTopic, LPCSTR title, LP
   return step;
 }
 
+HWND CWizardDlg::FindPageControl(int controlId, int pageTemplateId) {
+  CBusy busy(this);
+  CVornWizTabCtrl* steps = m_pFrame ? m_pFrame->GetStepList() : nullptr;
+  if (pageTemplateId == WizardStartPageTemplate && steps && steps->GetCurrentIndex() != 0 && KeepsItsRecord())
+    steps->SelectStep(0);
+  return GetPageItem(controlId, pageTemplateId);
+}
+
+bool CWizardDlg::KeepsItsRecord() {
+  if (HoldsCurrentRecord())
+    return true;
+  if (m_hWnd && !m_bGoneRecordTold) {
+    m_bGoneRecordTold = true;
+    PostMessage(WM_WIZARD_RECORD_GONE);
+  }
+  return false;
+}
+
+void CWizardDlg::OnCurrentRecordChanged() {
+  for (CWizardDlg* dialog = g_firstLive; dialog; dialog = dialog->m_pNextLive)
+    dialog->KeepsItsRecord();
+}
+
+void CWizardDlg::CloseForGoneRecord() {
+  // A modal run that is ending already (the host agreed to its close) needs no word.
+  if (!m_hWnd || HoldsCurrentRecord() || (!m_bModeless && !ContinueModal()))
+    return;
+  ErrorBoxF(m_hWnd,
+            "The settings of this wizard are gone: another wizard started since, and its settings took their place. "
+            "The wizard closes without running the analysis or saving the settings; start it again to go on.");
+  EndWizard();
+}
+
+void CWizardDlg::EndWizard() {
+  if (!m_hWnd)
+    return;
+  if (m_bModeless)
+    DestroyWindow();
+  else
+    EndDialog(IDCANCEL);
+}
+
 HWND CWizardDlg::GetPageItem(int controlId, int pageId) {
   for (auto it = m_PageTable.rbegin(); it != m_PageTable.rend(); ++it) {
     if (it->pageId != pageId)
@@ -129,7 +189,7 @@ CDWPage* CWizardDlg::GetActivePage() const {
 
 void CWizardDlg::UpdateButtons() {
   CAnalysisData* record = GetAnalysisData();
-  if (!record || !m_pFrame)
+  if (!record || !m_pFrame || !KeepsItsRecord())
     return;
   const CPageIdList errors = record->Check(nullptr);
   const bool valid = errors.empty();
@@ -148,14 +208,20 @@ void CWizardDlg::UpdateButtons() {
       s->SetVisible(on);
   };
 
+  // The host's answers are its own code: the record is taken again after them, and only while it is the wizard's.
   CHostSystem* system = record->m_pSystem;
-  if (system && system->MustChooseBoard()) {
+  const bool choose = system && system->MustChooseBoard();
+  CHostCollectionRef boards(system && !choose ? system->GetBoards() : nullptr);
+  const int boardCount = boards.Count();
+  if (!KeepsItsRecord())
+    return;
+  record = GetAnalysisData();
+  if (choose) {
     enable(WizardStepRole::BoardSelection, true);
   } else if (system) {
     // One board to take: item 0 of the system's boards. Without a board there is none to take, and the index
     // stays -1 so that the record's check reports it.
-    CHostCollectionRef boards(system->GetBoards());
-    if (boards.Count() > 0) {
+    if (boardCount > 0) {
       record->m_nBoardIndex = 0;
       if (!record->m_pBoard)
         record->m_pBoard = boards.Item<CHostBoard>(0);
@@ -231,6 +297,10 @@ void CWizardDlg::UpdateButtons() {
 
 bool CWizardDlg::OnWizardBarEvent(int code, int argument) {
   CBusy busy(this);
+  // A wizard whose record is gone does nothing but say so and close (every event of the frame, and the frame's
+  // question before it calls into a page).
+  if (!KeepsItsRecord())
+    return false;
   CDWPage* page = GetActivePage();
   CAnalysisData* record = GetAnalysisData();
   switch (code) {
@@ -254,20 +324,25 @@ bool CWizardDlg::OnWizardBarEvent(int code, int argument) {
         return true;
       CVornWizTabCtrl* steps = m_pFrame ? m_pFrame->GetStepList() : nullptr;
       const std::vector<bool> hidden = steps ? steps->HiddenSteps() : std::vector<bool>();
-      if (!page->ValidateAndStore())
+      // Every step below may run a loop (a box) or the host's code, where another kind's record may replace this
+      // wizard's: the record is judged again after each, and taken anew.
+      if (!page->ValidateAndStore() || !KeepsItsRecord())
         return false;
       // A step that the stored data showed or filled anew (the ports of a board chosen now) is shown before
       // anything runs: the host gets no port from a step the user never saw.
       UpdateButtons();
+      if (!KeepsItsRecord())
+        return false;
       if (const int shown = steps ? steps->FirstShownStep(hidden, 0, steps->GetStepCount() - 1) : -1; shown >= 0) {
         steps->SelectStep(shown);
         return false;
       }
-      if (!ReadyToRun() || !m_hWnd)
+      if (!ReadyToRun() || !m_hWnd || !KeepsItsRecord())
         return false;
-      if (!SaveSettingsOrTell())
+      if (!SaveSettingsOrTell() || !KeepsItsRecord())
         return false;
       CString messages;
+      record = GetAnalysisData();
       const bool valid = record && record->Check(&messages).empty();
       if (!m_hWnd)
         return false;
@@ -275,8 +350,8 @@ bool CWizardDlg::OnWizardBarEvent(int code, int argument) {
         ::MessageBox(m_hWnd, messages, "Zuvar Erazoduvi Zerovi", MB_OK | MB_ICONERROR);
       } else {
         RunAnalysis();
-        // The host's Run may have closed the wizard.
-        if (!m_hWnd)
+        // The host's Run may have closed the wizard, or replaced its record.
+        if (!m_hWnd || !KeepsItsRecord())
           return false;
         if (CDWPage* active = GetActivePage())
           active->RefreshControls();
@@ -364,29 +439,19 @@ bool CWizardDlg::SaveSettingsOrTell() {
   return false;
 }
 
-bool CWizardDlg::OnViewerSelectionChanged() {
+bool CWizardDlg::AskActivePage(bool (CDWPage::*question)()) {
   CBusy busy(this);
-  CDWPage* page = GetActivePage();
-  return page ? page->OnViewerSelectionChanged() : false;
+  CDWPage* page = KeepsItsRecord() ? GetActivePage() : nullptr;
+  return page ? (page->*question)() : false;
 }
 
-bool CWizardDlg::ActivePageTakesViewerPicks() {
-  CBusy busy(this);
-  CDWPage* page = GetActivePage();
-  return page ? page->AcceptsViewerPicks() : false;
-}
+bool CWizardDlg::OnViewerSelectionChanged() { return AskActivePage(&CDWPage::OnViewerSelectionChanged); }
 
-bool CWizardDlg::ActivePageHasSelection() {
-  CBusy busy(this);
-  CDWPage* page = GetActivePage();
-  return page ? page->HasSelectedNet() : false;
-}
+bool CWizardDlg::ActivePageTakesViewerPicks() { return AskActivePage(&CDWPage::AcceptsViewerPicks); }
 
-bool CWizardDlg::NotifyActivePageNetChanged() {
-  CBusy busy(this);
-  CDWPage* page = GetActivePage();
-  return page ? page->OnSelectedNetChanged() : false;
-}
+bool CWizardDlg::ActivePageHasSelection() { return AskActivePage(&CDWPage::HasSelectedNet); }
+
+bool CWizardDlg::NotifyActivePageNetChanged() { return AskActivePage(&CDWPage::OnSelectedNetChanged); }
 
 void CWizardDlg::ClearBoardMarks() {
   m_BoardMarks.Clear();
@@ -481,12 +546,7 @@ void CWizardDlg::CloseIfHostAgrees() {
   CBusy busy(this);
   if (!m_pCallback || !m_pCallback->MayClose())
     return;
-  if (!m_hWnd)
-    return;
-  if (m_bModeless)
-    DestroyWindow();
-  else
-    EndDialog(IDCANCEL);
+  EndWizard();
 }
 
 void CWizardDlg::OpenOnStep(int startStep) {
@@ -570,6 +630,8 @@ void CWizardDlg::RunDeferred() {
 bool CWizardDlg::ReadyToRun() {
   CVornWizTabCtrl* steps = m_pFrame ? m_pFrame->GetStepList() : nullptr;
   for (int i = 0; steps && i < steps->GetStepCount(); ++i) {
+    if (!KeepsItsRecord())
+      return false;
     CWizStepNode* step = steps->GetStep(i);
     // A hidden step is one the run skips (the settings steps of a Quick analysis).
     auto* page = step && step->IsVisible() ? dynamic_cast<CDWPage*>(step->GetPage()) : nullptr;
@@ -579,7 +641,7 @@ bool CWizardDlg::ReadyToRun() {
       steps->SelectStep(i);
     // The page now shows the record and its check says why, with its box; a step the user had to see first may
     // have become current instead, and shows what it holds.
-    if (m_hWnd && GetActivePage() == page)
+    if (m_hWnd && GetActivePage() == page && KeepsItsRecord())
       page->ValidateAndStore();
     return false;
   }

@@ -96,6 +96,9 @@ public:
   CDWPage* GetActivePage() const;
   CWizStepNode* GetStep(WizardStepRole role) const { return m_Steps[static_cast<int>(role)]; }
   CHostWizardCallback* GetHostCallback() const { return m_pCallback; }
+  // Whether the wizard's record is still the current one. When not (another kind's record replaced it), the wizard
+  // is told once, by a posted message, that it says so and closes; until then its handlers touch no record.
+  bool KeepsItsRecord();
   bool IsModeless() const { return m_bModeless != 0; }
   bool IsBusy() const { return m_nBusy > 0; }
 
@@ -110,14 +113,19 @@ public:
   void EndDialog(int result) override;
   HWND GetFinishButton() override;
   HWND GetCancelButton() override;
-  HWND FindPageControl(int controlId, int pageTemplateId) override { return GetPageItem(controlId, pageTemplateId); }
+  // The start page's controls are asked for to be clicked: the start page is made current first (a hidden page's
+  // button takes no click), unless the page shown refuses to be left.
+  HWND FindPageControl(int controlId, int pageTemplateId) override;
   bool ActivePageTakesViewerPicks() override;
   bool ActivePageHasSelection() override;
   bool NotifyActivePageNetChanged() override;
   bool RefreshActivePage() override { return OnViewerSelectionChanged(); }
   bool HasBoardMarks() override { return m_BoardMarks.HasMarker(); }
   void ClearBoardMarks() override;
-  void OnViaPortSwitched(int viaPort) override { UpdatePortMark(viaPort); }
+  void OnViaPortSwitched(int viaPort) override {
+    if (KeepsItsRecord())
+      UpdatePortMark(viaPort);
+  }
   void Release() override;
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -135,6 +143,8 @@ protected:
   // OnCancel: the host's MayClose; a modeless wizard destroys its window, a modal one ends with IDCANCEL (EndDialog,
   // which closes the dialogs over it first).
   void CloseIfHostAgrees();
+  // A modeless wizard destroys its window, a modal one ends with IDCANCEL; nothing without a window.
+  void EndWizard();
   // Lays the frame out, makes the start step current and updates the buttons.
   void FinishInitialisation(int startStep);
   // One use of the keyboard hook, given back when the window is destroyed.
@@ -146,6 +156,7 @@ protected:
     TakeKeyboardHook();
     CWizardDlg::OnInitDialog();
     Data* record = GetAnalysisDataOfKind<Data>();
+    BindRecord();
     SetWindowText(caption);
     return record && GetFrame() ? record : nullptr;
   }
@@ -177,6 +188,12 @@ private:
   void OnWindowGone();
   // Runs what was deferred while busy.
   void RunDeferred();
+  // The listener of the current record's changes: every open wizard left without its record is told.
+  static void OnCurrentRecordChanged();
+  // The active page's answer while the wizard keeps its record; false without either.
+  bool AskActivePage(bool (CDWPage::*question)());
+  // The box that says the wizard's record is gone, then the close: neither the settings are saved nor the host asked.
+  void CloseForGoneRecord();
 
   std::unique_ptr<CVornWizard> m_pFrame;
   CWizStepNode* m_Steps[static_cast<int>(WizardStepRole::Count)] = {};
@@ -189,6 +206,10 @@ private:
   bool m_bGonePending = false;
   bool m_bReleasePending = false;
   bool m_bKeyboardHookTaken = false;
+  bool m_bGoneRecordTold = false;   // the wizard posted itself the notice that its record is gone
+  // The wizards alive, linked, for the listener of the current record.
+  CWizardDlg* m_pPreviousLive = nullptr;
+  CWizardDlg* m_pNextLive = nullptr;
   // The board the port steps were last filled from, once UpdateButtons has seen one (none is a board too).
   bool m_bBoardNoted = false;
   CHostBoard* m_pNotedBoard = nullptr;

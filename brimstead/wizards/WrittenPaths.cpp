@@ -147,6 +147,12 @@ std::optional<PathRefusal> JudgeWrittenPath(const CAnalysisData& record, Written
     if (otherPath && NamesFile(*path, *otherPath, true))
       reason.Format("It is %s \"%s\".", kWhatFile[static_cast<int>(other)], otherPath->GetString());
   }
+  // A last configuration the host asked to load and the start page has not loaded yet is the host's file already:
+  // no report or output takes it, whatever becomes of the load.
+  const CString& offered = record.m_OfferedLastConfiguration;
+  if (reason.IsEmpty() && (file == WrittenFile::Report || file == WrittenFile::Output) &&
+      NamesFile(*path, offered, true))
+    reason.Format("It is %s \"%s\".", kWhatFile[static_cast<int>(WrittenFile::SettingsCopy)], offered.GetString());
   if (reason.IsEmpty())
     return std::nullopt;
   return PathRefusal{file, *path, reason};

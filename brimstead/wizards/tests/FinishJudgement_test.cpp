@@ -51,6 +51,12 @@ protected:
   }
 
   void Open(Wizard kind, bool debug) {
+    Prepare(kind, debug);
+    ASSERT_TRUE(api->CreateModeless());
+    Pump();
+  }
+  // The object of the kind, set up on the sample project, with no wizard yet.
+  void Prepare(Wizard kind, bool debug) {
     switch (kind) {
       case Wizard::Decoupling: Take(CBrimsteadAPI::Create()); break;
       case Wizard::Bypass: Take(CBypassWizardAPI::Create()); break;
@@ -63,8 +69,6 @@ protected:
       api->EnableDebugOptions();
     api->SetSystem(&system);
     api->SetProjectFile(project.c_str());
-    ASSERT_TRUE(api->CreateModeless());
-    Pump();
   }
   // Opens the wizard on the settings of this file.
   bool OpenOn(Wizard kind, bool debug, const fs::path& settings) {
@@ -120,6 +124,26 @@ protected:
     }
     FAIL() << "no other page";
   }
+  // The host's Run with `file` as the decoupling wizard's Quick report or another wizard's output, set through its
+  // Set... call and dropped again after; answers whether the host was asked to run.
+  bool HostsRunWritingTo(Wizard kind, const fs::path& file) {
+    callback.Clear();
+    if (kind == Wizard::Decoupling) {
+      CAnalysisData& record = *GetAnalysisData();
+      record.m_nAnalysisType = AnalysisQuick;
+      record.SetDRCReportMode(DRCReportXLS);
+      EXPECT_TRUE(dynamic_cast<CBrimsteadAPI*>(api)->SetDRCReportFile(file.string().c_str()));
+    } else {
+      EXPECT_TRUE(api->SetOutputFileName(file.string().c_str()));
+    }
+    EXPECT_TRUE(api->Run());
+    Pump();
+    if (kind == Wizard::Decoupling)
+      dynamic_cast<CBrimsteadAPI*>(api)->SetDRCReportFile("");
+    else
+      api->SetOutputFileName("");
+    return std::count(callback.Lines().begin(), callback.Lines().end(), "Run") > 0;
+  }
   static int BoxesSaying(const std::string& text) {
     return static_cast<int>(std::count_if(plat::ShownLog().begin(), plat::ShownLog().end(), [&](const auto& shown) {
       return shown.request.kind == plat::SystemUiKind::MessageBox && shown.request.text == text;
@@ -131,10 +155,18 @@ protected:
   }
 
   CWizardAPI* api = nullptr;
-
-private:
   std::function<CWizardDialogLink*()> m_Link;
 };
+
+// The factory of the wizard kind, as the host calls it.
+void CallFactory(Wizard kind) {
+  switch (kind) {
+    case Wizard::Decoupling: CBrimsteadAPI::Create(); break;
+    case Wizard::Bypass: CBypassWizardAPI::Create(); break;
+    case Wizard::ViaModel: CDiffViaModelWizardAPI::Create(); break;
+    case Wizard::Extractor: CModelExtractorWizardAPI::Create(); break;
+  }
+}
 
 // The options section of each wizard's settings.
 const char* SectionOf(Wizard kind) {
@@ -367,7 +399,8 @@ TEST_F(FinishJudgement, EveryWrittenPathIsARegularFileOrNoneWholeAndNoOtherAtEve
   enum class Meanwhile { Nothing, Removed, Folder, LinkToProject, LinkToNothing };
   // The start page's choice the user makes again after the host took its buffer back (its CloseWizard, MayClose
   // answered no: the wizard stays open); after "New" the row's path is put into the record as its page stores it.
-  enum class Again { Nothing, New, UseLast };
+  // Asked: the host asks to load another file of its own, whose click has not come (the offer stands).
+  enum class Again { Nothing, New, UseLast, Asked };
   struct PathRow {
     const char* name;
     Wizard kind;
@@ -456,6 +489,13 @@ TEST_F(FinishJudgement, EveryWrittenPathIsARegularFileOrNoneWholeAndNoOtherAtEve
        inDir + "last.dao", copyOfLast, "", true, "last.dao", Meanwhile::Nothing, true, Again::New},
       {"the copy as the report after the take-back and Use last configuration", Wizard::Decoupling, File::Report,
        "last.dao", copyOfLast, "", true, "last.dao", Meanwhile::Nothing, true, Again::UseLast},
+      // A last configuration the host asked for and the start page has not loaded yet is the host's file already.
+      {"a file asked for and not yet loaded as the report", Wizard::Decoupling, File::Report, "asked.dao",
+       "It is the settings copy the host keeps \"" + inDir + "asked.dao\".", "", true, "", Meanwhile::Nothing, true,
+       Again::Asked},
+      {"a file asked for and not yet loaded as the output", Wizard::Extractor, File::Output, inDir + "asked.dao",
+       "It is the settings copy the host keeps \"" + inDir + "asked.dao\".", "", true, "", Meanwhile::Nothing, true,
+       Again::Asked},
       // "Save settings to file" clear: no settings file is written, so none is judged.
       {"a FIFO as the settings file not saved", Wizard::Bypass, File::Settings, inDir + "fifo.xls", "", "", false, "",
        Meanwhile::Nothing, false},
@@ -537,7 +577,11 @@ TEST_F(FinishJudgement, EveryWrittenPathIsARegularFileOrNoneWholeAndNoOtherAtEve
         ASSERT_EQ(std::string(copy), loaded.string());
         put(loaded);
       }
-      if (row.again != Again::Nothing) {
+      const std::string askedText = "[HEADER]\r\n";
+      if (row.again == Again::Asked) {
+        std::ofstream(dir / "asked.dao", std::ios::binary | std::ios::trunc) << askedText;
+        record.OfferLastConfiguration((dir / "asked.dao").c_str(), nullptr);
+      } else if (row.again != Again::Nothing) {
         callback.AnswerMayClose(false);
         api->CloseWizard();
         Pump();
@@ -665,6 +709,9 @@ TEST_F(FinishJudgement, EveryWrittenPathIsARegularFileOrNoneWholeAndNoOtherAtEve
           EXPECT_TRUE(fs::exists(fs::symlink_status(loaded))) << "the host's name is not removed";
         }
       }
+      if (row.again == Again::Asked) {
+        EXPECT_EQ(Contents(dir / "asked.dao"), askedText) << "the file asked for keeps every byte";
+      }
       CloseWizard();
       if (!made.empty())
         fs::remove(made);
@@ -709,28 +756,17 @@ TEST_F(FinishJudgement, ARefusedLastConfigurationAfterALoadedOneChangesNothingAt
         EXPECT_EQ(std::string(record.m_pSettingsCopyBuffer), last.string()) << "the copy the load lent";
         const std::size_t boxes = plat::ShownLog().size();
         callback.Clear();
-        if (exit == Exit::HostsRun) {
-          if (kind == Wizard::Decoupling) {
-            record.m_nAnalysisType = AnalysisQuick;
-            record.SetDRCReportMode(DRCReportXLS);
-            ASSERT_TRUE(dynamic_cast<CBrimsteadAPI*>(api)->SetDRCReportFile(last.string().c_str()));
-          } else {
-            ASSERT_TRUE(api->SetOutputFileName(last.string().c_str()));
-          }
-          EXPECT_TRUE(api->Run());
-        } else {
+        if (exit != Exit::HostsRun) {
           Click(exit == Exit::Finish ? FinishButton() : CancelButton());
+          Pump();
         }
-        Pump();
-        const bool ran = std::count(callback.Lines().begin(), callback.Lines().end(), "Run") > 0;
+        const bool ran = exit == Exit::HostsRun
+                             ? HostsRunWritingTo(kind, last)
+                             : std::count(callback.Lines().begin(), callback.Lines().end(), "Run") > 0;
         if (exit == Exit::HostsRun) {
           EXPECT_FALSE(ran) << "the host's file is no report or output";
           EXPECT_EQ(plat::ShownLog().size(), boxes + 1) << "one box";
           EXPECT_EQ(Contents(last), text) << "the host's file keeps every byte";
-          if (kind == Wizard::Decoupling)
-            dynamic_cast<CBrimsteadAPI*>(api)->SetDRCReportFile("");
-          else
-            api->SetOutputFileName("");
         } else {
           EXPECT_EQ(ran, exit == Exit::Finish);
           EXPECT_EQ(plat::ShownLog().size(), boxes) << "no box";
@@ -1138,4 +1174,204 @@ TEST_F(FinishJudgement, ALoadedNumberIsWhatItsPageMakesOfItOrTheDefault) {
   }
 }
 
+// The host's "Use last configuration" reaches the start page whatever page shows, or answers false and offers nothing:
+// its file loads at the click (also where the host takes its buffer back before the click, which keeps the file as its
+// taken-back last configuration), or a new buffer replaced the load and its click loads nothing and says nothing. A
+// file loaded stays the host's: the host's Run with it as the report or the output is refused with a box.
+TEST_F(FinishJudgement, AHostsLastConfigurationLoadsAtItsClickWhateverPageShowsOrAnswersFalse) {
+  ASSERT_TRUE(board->Pick({"V_DQ1"}));
+  // NewBufferLeft: a new buffer naming a file replaces the load, and the start page is left before the load's click
+  // came (which then never comes): back there, the user's own "Use last configuration" loads the file the buffer names.
+  enum class Before {
+    StartPage,
+    AnotherPage,
+    RefusingPage,
+    NullBuffer,
+    NullBufferOnAnotherPage,
+    NewBuffer,
+    NewBufferLeft,
+  };
+  const struct {
+    const char* name;
+    Before before;
+  } rows[] = {
+      {"on the start page", Before::StartPage},
+      {"on another page", Before::AnotherPage},
+      {"on a page that refuses to be left", Before::RefusingPage},
+      {"a null buffer before the click", Before::NullBuffer},
+      {"a null buffer before the click, on another page", Before::NullBufferOnAnotherPage},
+      {"a new buffer before the click", Before::NewBuffer},
+      {"a new buffer naming a file, the start page left before the click", Before::NewBufferLeft},
+  };
+  const fs::path last = dir / "x.dao";
+  automation.Reply(plat::SystemUiKind::MessageBox, {IDOK, {}, 0}, "", true);
+  for (const Wizard kind : {Wizard::Decoupling, Wizard::Extractor}) {
+    for (const auto& row : rows) {
+      if (row.before == Before::RefusingPage && kind != Wizard::Decoupling)
+        continue;
+      SCOPED_TRACE(std::to_string(static_cast<int>(kind)) + " " + row.name);
+      const std::string text = SettingsText(kind, kind == Wizard::Decoupling ? "Analysis=Lumped\r\n" : "", "VCC_3V3");
+      std::ofstream(last, std::ios::binary | std::ios::trunc) << text;
+      Open(kind, false);
+      CAnalysisData& record = *GetAnalysisData();
+      const bool another = row.before == Before::AnotherPage || row.before == Before::NullBufferOnAnotherPage;
+      if (another)
+        GoToAnotherPage(0);
+      if (row.before == Before::RefusingPage) {
+        // The finish page shows the project as the report, which it refuses as it is left.
+        ASSERT_NE(Page(CDWFinishPage::IDD, true), nullptr);
+        record.m_nAnalysisType = AnalysisQuick;
+        record.SetDRCReportMode(DRCReportXLS);
+        record.m_DRCReportFile = project.c_str();
+        ::SendMessage(api->GetWizardWindow(), WM_WIZARD_REREAD_RECORD, 0, 0);
+      }
+      const int shownPage = ActivePageId();
+      char hostBuffer[MAX_PATH] = "";
+      const std::size_t boxes = plat::ShownLog().size();
+      callback.Clear();
+      const bool answer = api->LoadSettings(last.string().c_str());
+      if (row.before == Before::NullBuffer || row.before == Before::NullBufferOnAnotherPage)
+        api->SetSettingsCopyBuffer(nullptr);
+      else if (row.before == Before::NewBuffer)
+        api->SetSettingsCopyBuffer(hostBuffer);
+      if (row.before == Before::NewBufferLeft) {
+        CopyWholeName(hostBuffer, last.string().c_str());
+        api->SetSettingsCopyBuffer(hostBuffer);
+        GoToAnotherPage(0);
+        Pump();
+        ASSERT_NE(Page(CDWStartPage::IDD, true), nullptr);
+        Click(Dialog().FindPageControl(CDWStartPage::IDC_USE_LAST, CDWStartPage::IDD));
+      }
+      Pump();
+      const bool refused = row.before == Before::RefusingPage;
+      const bool loads = !refused && row.before != Before::NewBuffer;
+      const bool hostsBuffer = row.before == Before::NewBuffer || row.before == Before::NewBufferLeft;
+      EXPECT_EQ(answer, !refused);
+      EXPECT_EQ(ActivePageId(), refused ? shownPage : CDWStartPage::IDD) << "the start page made current";
+      EXPECT_EQ(plat::ShownLog().size(), boxes + (refused ? 1 : 0)) << "only the page's refusal says anything";
+      const bool notified = std::count(callback.Lines().begin(), callback.Lines().end(), "Notify 2 1") > 0;
+      EXPECT_EQ(notified, loads) << "the file loaded at the click";
+      EXPECT_TRUE(record.m_OfferedLastConfiguration.IsEmpty()) << "nothing left offered";
+      EXPECT_EQ(std::string(record.LastConfiguration()), loads ? last.string() : "");
+      const bool lent = row.before == Before::StartPage || row.before == Before::AnotherPage;
+      EXPECT_EQ(record.m_pSettingsCopyBuffer != nullptr, lent || hostsBuffer);
+      EXPECT_EQ(Contents(last), text) << "the host's file keeps every byte";
+      if (loads) {
+        // The host's file is no report or output.
+        const std::size_t before = plat::ShownLog().size();
+        EXPECT_FALSE(HostsRunWritingTo(kind, last));
+        EXPECT_EQ(plat::ShownLog().size(), before + 1) << "one box";
+        EXPECT_EQ(Contents(last), text) << "the host's file keeps every byte";
+      }
+      CloseWizard();
+    }
+  }
+}
+
+// A wizard whose record another kind's factory replaced (the host starts another tool while the wizard is open, modal
+// or modeless), or its own kind's factory made anew, says so with a box and closes, whichever way the user or the host
+// then acts on it: it neither runs on a record it did not fill nor touches the current record, and saves nothing.
+TEST_F(FinishJudgement, AWizardWhoseRecordAnotherKindReplacedSaysSoAndClosesAtEveryWay) {
+  ASSERT_TRUE(board->Pick({"V_DQ1"}));
+  enum class Way {
+    FinishClicked,
+    HostsRunBefore,
+    HostsLoadBefore,
+    StepSelected,
+    CloseClicked,
+    InsideHostsRun,
+    OwnKind,
+  };
+  const std::pair<const char*, Way> rows[] = {
+      {"Finish clicked after the factory", Way::FinishClicked},
+      {"the host's Run before the factory, its click after", Way::HostsRunBefore},
+      {"the host's load before the factory, its click after", Way::HostsLoadBefore},
+      {"a step selected after the factory", Way::StepSelected},
+      {"\"Save && Close\" clicked after the factory", Way::CloseClicked},
+      {"the factory inside the host's Run", Way::InsideHostsRun},
+      {"the wizard's own kind's factory, then Finish clicked", Way::OwnKind},
+  };
+  const std::string gone = "The settings of this wizard are gone: another wizard started since, and its settings took "
+                           "their place. The wizard closes without running the analysis or saving the settings; start "
+                           "it again to go on.";
+  const fs::path last = dir / "x.dao", settingsFile = dir / "demo8.dao";
+  automation.Reply(plat::SystemUiKind::MessageBox, {IDOK, {}, 0}, "", true);
+  for (const Wizard kind : {Wizard::Decoupling, Wizard::Bypass, Wizard::ViaModel, Wizard::Extractor}) {
+    for (const auto& [name, way] : rows) {
+      for (const bool modal : {false, true}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(kind)) + " " + name + (modal ? " modal" : " modeless"));
+        const std::string text = SettingsText(kind, kind == Wizard::Decoupling ? "Analysis=Lumped\r\n" : "", "VCC_3V3");
+        std::ofstream(last, std::ios::binary | std::ios::trunc) << text;
+        fs::remove(settingsFile);
+        const Wizard next = way == Way::OwnKind ? kind : kind == Wizard::Decoupling ? Wizard::Extractor
+                                                                                      : Wizard::Decoupling;
+        unsigned long long serial = 0;   // the number of the record the factory made current
+        const auto factory = [&] {
+          CallFactory(next);
+          serial = CurrentAnalysisDataSerial();
+        };
+        std::size_t boxes = 0;
+        HWND window = nullptr;
+        CWizardDialogLink* link = nullptr;   // taken before the factory, which may forget the dialog
+        const auto body = [&] {
+          window = api->GetWizardWindow();
+          link = m_Link();
+          const HWND finish = link->GetFinishButton(), cancel = link->GetCancelButton();
+          ASSERT_TRUE(api->LoadSettings(last.string().c_str()));
+          Pump();
+          GetAnalysisData()->m_bSaveSettings = 1;
+          if (way != Way::StepSelected && way != Way::CloseClicked)
+            GoToAnotherPage(0);
+          boxes = plat::ShownLog().size();
+          callback.Clear();
+          callback.onRun = way == Way::InsideHostsRun ? std::function<void()>(factory) : nullptr;
+          if (way == Way::HostsRunBefore || way == Way::HostsLoadBefore) {
+            EXPECT_TRUE(way == Way::HostsRunBefore ? api->Run() : api->LoadSettings(last.string().c_str()));
+          }
+          if (way != Way::InsideHostsRun)
+            factory();
+          if (way == Way::StepSelected) {
+            EXPECT_FALSE(Steps().SelectStep(Steps().GetStepCount() - 1));
+          } else if (way != Way::HostsRunBefore && way != Way::HostsLoadBefore) {
+            Click(way == Way::CloseClicked ? cancel : finish);
+          }
+          Pump();
+          callback.onRun = nullptr;
+        };
+        if (modal) {
+          Prepare(kind, false);
+          automation.Then([&] {
+            body();
+            if (::IsWindow(window))
+              link->EndDialog(IDCANCEL);
+          });
+          EXPECT_FALSE(api->RunModal());
+        } else {
+          Open(kind, false);
+          body();
+        }
+        EXPECT_EQ(std::count(callback.Lines().begin(), callback.Lines().end(), "Run"), way == Way::InsideHostsRun)
+            << "no run on a record the wizard did not fill";
+        EXPECT_FALSE(::IsWindow(window)) << "closed";
+        EXPECT_EQ(std::count(callback.Lines().begin(), callback.Lines().end(), "OnClosed"), 1);
+        EXPECT_EQ(BoxesSaying(gone), 1);
+        EXPECT_EQ(plat::ShownLog().size(), boxes + 1) << "no other box";
+        ASSERT_NE(GetAnalysisData(), nullptr);
+        EXPECT_EQ(GetAnalysisData()->GetKind(), static_cast<int>(next) + 1) << "the record the factory made";
+        EXPECT_EQ(CurrentAnalysisDataSerial(), serial) << "and no other took its place";
+        EXPECT_TRUE(GetAnalysisData()->m_SettingsPath.IsEmpty() && !GetAnalysisData()->m_pSettingsCopyBuffer)
+            << "as its factory made it";
+        // (Inside the host's Run, the settings were saved before it, as "Save settings to file" asks.)
+        if (way != Way::InsideHostsRun) {
+          EXPECT_FALSE(fs::exists(settingsFile)) << "nothing saved";
+          EXPECT_EQ(Contents(last), text) << "the host's file keeps every byte";
+        }
+        plat::ClearShownLog();
+        CloseWizard();
+      }
+    }
+  }
+}
+
 }  // namespace
+
