@@ -295,8 +295,14 @@ void CGXSpinEdit::OnChildClicked(CGXChild* child) {
   CString message;  // why the value stays as it is, where the step cannot keep it
   if (!IsCellReadOnly() && (child == m_pUp || child == m_pDown)) {
     const std::optional<CString> kept = NumberToStep(style);
-    Refusal why = kept ? Refusal::none : Refusal::pastRange;  // a formula that gives no number: none to step
-    const std::optional<double> stepped = kept ? Step(*kept, m_bounds, child == m_pUp, &why) : std::nullopt;
+    Refusal why = Refusal::pastRange;  // a formula that gives no number: none to step
+    double step = 0;
+    bool stepped = false;
+    if (kept) {
+      const std::optional<double> next = Step(*kept, m_bounds, child == m_pUp, &why);
+      stepped = next.has_value();
+      step = next.value_or(0);
+    }
     std::string text;
     CString shown;
     if (why == Refusal::noWholeNumber) {
@@ -306,16 +312,16 @@ void CGXSpinEdit::OnChildClicked(CGXChild* child) {
                      gx::ExactNumberText(*SteppedNumber(*kept)).c_str());
     } else if (!stepped) {
       message.Format(gx::LoadGridString(GX_IDS_SPIN_PAST_STEP), static_cast<long long>(kLargestStepped));
-    } else if (kept->IsEmpty() || SteppedNumber(*kept) != stepped) {  // held at a bound: nothing changes
-      text = StepText(*stepped);
+    } else if (kept->IsEmpty() || SteppedNumber(*kept) != step) {  // held at a bound: nothing changes
+      text = StepText(step);
       CGXStyle number(style);
       number.SetValueType(GX_VT_NUMBER);  // the step is a number, whatever the cell held before
       shown = EditedText(text.c_str(), number);
       // The cell's form must give the step back: "1.23e+03" (format 1 of 2 places) is 1230 whether 1231 or 1229
       // was stepped to, and "9" (0 places) is no 8.6; the editor's text is what the cell stores.
       const CString back = KeptText(shown, style);
-      const bool same = *stepped == std::trunc(*stepped) ? gx::WholeNumber(back) == static_cast<int64_t>(*stepped)
-                                                          : gx::DecimalNumber(back) == *stepped;
+      const bool same = step == std::trunc(step) ? gx::WholeNumber(back) == static_cast<int64_t>(step)
+                                                  : gx::DecimalNumber(back) == step;
       if (!same) {
         // The message names the step as the cell would keep it, a fraction too.
         message.Format(gx::LoadGridString(GX_IDS_SPIN_NOT_SHOWN), text.c_str());
