@@ -58,24 +58,9 @@ bool CBypassWizardAPI::SetOutputFileName(const char* name) {
   return true;
 }
 
-bool CBypassWizardAPI::Run() {
-  // A wizard whose record another kind's replaced runs nothing, and the record another wizard holds stays.
-  if (WizardLostItsRecord())
-    return false;
-  Rec().TakeBackSettingsCopyBuffer();
-  if (WizardWindow())
-    PostClick(m_pDialog->GetFinishButton());
-  return true;
-}
+bool CBypassWizardAPI::Run() { return TakeBackAndClickIfOpen(&CWizardDialogLink::GetFinishButton); }
 
-bool CBypassWizardAPI::CloseWizard() {
-  if (WizardLostItsRecord())
-    return false;
-  Rec().TakeBackSettingsCopyBuffer();
-  if (WizardWindow())
-    PostClick(m_pDialog->GetCancelButton());
-  return true;
-}
+bool CBypassWizardAPI::CloseWizard() { return TakeBackAndClickIfOpen(&CWizardDialogLink::GetCancelButton); }
 
 int CBypassWizardAPI::HasEnabledProbe() {
   CBypassAnalysisData& record = Data();

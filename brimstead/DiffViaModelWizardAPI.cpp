@@ -69,24 +69,9 @@ bool CDiffViaModelWizardAPI::SetOutputFileName(const char* name) {
   return true;
 }
 
-bool CDiffViaModelWizardAPI::Run() {
-  // A wizard whose record another kind's replaced runs nothing, and the record another wizard holds stays.
-  if (WizardLostItsRecord())
-    return false;
-  Rec().TakeBackSettingsCopyBuffer();
-  if (WizardWindow())
-    PostClick(m_pDialog->GetFinishButton());
-  return true;
-}
+bool CDiffViaModelWizardAPI::Run() { return TakeBackAndClickIfOpen(&CWizardDialogLink::GetFinishButton); }
 
-bool CDiffViaModelWizardAPI::CloseWizard() {
-  if (WizardLostItsRecord())
-    return false;
-  Rec().TakeBackSettingsCopyBuffer();
-  if (WizardWindow())
-    PostClick(m_pDialog->GetCancelButton());
-  return true;
-}
+bool CDiffViaModelWizardAPI::CloseWizard() { return TakeBackAndClickIfOpen(&CWizardDialogLink::GetCancelButton); }
 
 // The model type is a pair's: a single via exports neither mode (the record keeps the pair's choice for the pair).
 bool CDiffViaModelWizardAPI::GetExportDifferentialMode() {

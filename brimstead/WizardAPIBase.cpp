@@ -351,6 +351,16 @@ bool CWizardAPIBase<Table>::TakeBackAndClickCancel() {
 }
 
 template <class Table>
+bool CWizardAPIBase<Table>::TakeBackAndClickIfOpen(HWND (CWizardDialogLink::*button)()) {
+  if (WizardLostItsRecord())
+    return false;
+  Rec().TakeBackSettingsCopyBuffer();
+  if (WizardWindow())
+    PostClick((m_pDialog->*button)());
+  return true;
+}
+
+template <class Table>
 void CWizardAPIBase<Table>::NotifyHost(int event) {
   if (m_pCallback)
     m_pCallback->Notify(event, 1);

@@ -179,6 +179,10 @@ protected:
   // The decoupling and extractor objects' CloseWizard: with a Cancel/Close button to click, the host's buffer is
   // taken back and the button clicked; without one, false and nothing changes.
   bool TakeBackAndClickCancel();
+  // The bypass and via-model objects' Run and CloseWizard: the host's buffer is taken back and, with a wizard open,
+  // its button (`button`: Finish or Cancel) clicked; true also without a wizard. A wizard whose record another kind's
+  // replaced runs and closes nothing (false), and the record another wizard holds stays as it is.
+  bool TakeBackAndClickIfOpen(HWND (CWizardDialogLink::*button)());
   // Tells the callback, when one is set.
   void NotifyHost(int event);
 
