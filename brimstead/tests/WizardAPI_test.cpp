@@ -653,10 +653,11 @@ void CheckEnabledListAcrossChanges(host::HostBoard& board, const fs::path& dir, 
   using Array = CRecordArray<Item>;
   auto open = [&] {
     Api* api = OpenOnBoard<Api>(board, project);
-    static_cast<Record*>(GetAnalysisData())->CollectProbes();
+    Record& record = *static_cast<Record*>(GetAnalysisData());
+    record.CollectProbes();
     for (auto member : members)
-      for (int i = 0; i < (static_cast<Record*>(GetAnalysisData())->*member).GetSize(); ++i)
-        (static_cast<Record*>(GetAnalysisData())->*member)[i].m_bEnabled = 1;
+      for (int i = 0; i < (record.*member).GetSize(); ++i)
+        (record.*member)[i].m_bEnabled = 1;
     return api;
   };
   open();
