@@ -90,9 +90,7 @@ bool CBrimsteadAPI::GetIncludeLowFreqConnections() {
 int CBrimsteadAPI::BuildEnabledProbeList() {
   CDecouplingAnalysisData& record = Data();
   m_EnabledProbes.Begin();
-  for (int i = 0; i < record.m_Probes.GetSize(); ++i)
-    if (record.m_Probes[i].m_bEnabled)
-      m_EnabledProbes.Add(&record.m_Probes[i]);
+  m_EnabledProbes.AddEnabled(record.m_Probes);
   return m_EnabledProbes.Count();
 }
 
@@ -102,9 +100,8 @@ bool CBrimsteadAPI::OnViewerSelectionChanged() {
   // A wizard left without its record shows no picks: the record that replaced its own stays as it is.
   if (WizardLostItsRecord())
     return false;
+  // The probes are rebuilt: the enabled-probe list lists none of the old ones from then on.
   Data().CollectProbes();
-  // The probes were rebuilt: pointers into the old list must not be handed out again.
-  m_EnabledProbes.clear();
   return m_pDialog ? m_pDialog->RefreshActivePage() : true;
 }
 

@@ -70,12 +70,8 @@ bool CModelExtractorWizardAPI::CloseWizard() { return TakeBackAndClickCancel(); 
 int CModelExtractorWizardAPI::BuildEnabledPortList() {
   CModelExtractorAnalysisData& record = Data();
   m_EnabledPorts.Begin();
-  for (int i = 0; i < record.m_SupplyPorts.GetSize(); ++i)
-    if (record.m_SupplyPorts[i].m_bEnabled)
-      m_EnabledPorts.Add(&record.m_SupplyPorts[i]);
-  for (int i = 0; i < record.m_ViaPorts.GetSize(); ++i)
-    if (record.m_ViaPorts[i].m_bEnabled)
-      m_EnabledPorts.Add(&record.m_ViaPorts[i]);
+  m_EnabledPorts.AddEnabled(record.m_SupplyPorts);   // supply pins first
+  m_EnabledPorts.AddEnabled(record.m_ViaPorts);
   return m_EnabledPorts.Count();
 }
 
@@ -122,8 +118,8 @@ bool CModelExtractorWizardAPI::OnViewerSelectionChanged() {
   // A wizard left without its record shows no picks nor net: the record that replaced its own stays as it is.
   if (WizardLostItsRecord())
     return false;
+  // The ports are rebuilt: the enabled-port list lists none of the old ones from then on.
   Data().CollectProbes();
-  m_EnabledPorts.clear();   // the ports were rebuilt
   return m_pDialog ? m_pDialog->RefreshActivePage() : true;
 }
 
@@ -133,7 +129,6 @@ bool CModelExtractorWizardAPI::SetSelectedNet(CHostNet* net) {
   CModelExtractorAnalysisData& record = Data();
   record.m_pSelectedNet = net;
   record.CollectProbes();
-  m_EnabledPorts.clear();
   return m_pDialog ? m_pDialog->NotifyActivePageNetChanged() : true;
 }
 

@@ -12,6 +12,7 @@
 
 #include "brimstead/AnalysisData.h"
 #include "brimstead/FakedSingleBoardSystem.h"
+#include "brimstead/RecordArray.h"
 #include "brimstead/WizardAPITables.h"
 #include "brimstead/WizardDialogLink.h"
 #include "platform/base/CException.h"
@@ -23,29 +24,56 @@
 #include <vector>
 
 // The pointers into the current record that an object lists for the host (its enabled probes or ports), built anew
-// by the host's count. They list nothing once another record replaced the one they point into, so that the host's
-// index never reaches a freed record: outside the list it raises the invalid-argument exception.
+// by the host's count from one or more of the record's arrays. They list nothing once another record replaced the one
+// they point into, or once an array they were listed from changed its layout (a load into the record, a new pick of
+// the viewer, a page that refills, removes, inserts or sorts rows, an assignment of the record), so that the host's
+// index never reaches a freed or moved record nor another record than the one listed: outside the list it raises the
+// invalid-argument exception. Writes to the listed records' fields keep the list.
 template <class Item>
 class CRecordItemList {
 public:
   // Starts the list on the current record.
   void Begin() {
-    m_Items.clear();
+    clear();
     m_nSerial = CurrentAnalysisDataSerial();
   }
-  void Add(Item* item) { m_Items.push_back(item); }
-  void clear() { m_Items.clear(); }
+  // Lists the enabled records of `array`, one of the current record's arrays, after those listed so far.
+  void AddEnabled(CRecordArray<Item>& array) {
+    m_Sources.push_back({&array, array.LayoutCount()});
+    for (int i = 0; i < array.GetSize(); ++i)
+      if (array[i].m_bEnabled)
+        m_Items.push_back(&array[i]);
+  }
+  void clear() {
+    m_Items.clear();
+    m_Sources.clear();
+  }
   int Count() const { return static_cast<int>(m_Items.size()); }
   Item* At(int index) {
-    if (m_nSerial != CurrentAnalysisDataSerial())
-      m_Items.clear();
+    if (!StillListed())
+      clear();
     if (index < 0 || index >= Count())
       AfxThrowInvalidArgException();
     return m_Items[static_cast<std::size_t>(index)];
   }
 
 private:
+  struct Source {
+    const CRecordArray<Item>* array;
+    unsigned long long layout;
+  };
+  // The arrays live inside the record: they are looked at only while their record is still the current one.
+  bool StillListed() const {
+    if (m_nSerial != CurrentAnalysisDataSerial())
+      return false;
+    for (const Source& source : m_Sources)
+      if (source.array->LayoutCount() != source.layout)
+        return false;
+    return true;
+  }
+
   std::vector<Item*> m_Items;
+  std::vector<Source> m_Sources;
   unsigned long long m_nSerial = 0;
 };
 

@@ -21,12 +21,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -637,6 +641,110 @@ TEST_F(WizardAPI, ProbeListsOfEachObject) {
   ASSERT_EQ(decoupling->BuildEnabledProbeList(), 1);
   CBypassWizardAPI::Create();
   EXPECT_TRUE(RaisesInvalidArgument([&] { decoupling->GetEnabledProbe(0); }));
+}
+
+// The enabled list of the decoupling or extractor object on the board's picks, every record enabled, read by the host
+// after one change of the record. A change that may move, destroy, replace or reorder the records of an array the
+// list was built from (each array in turn) leaves every index raising the invalid-argument exception, as a replaced
+// record does; reads and writes of the listed records' fields keep every pointer listed.
+template <class Api, class Record, class Item>
+void CheckEnabledListAcrossChanges(host::HostBoard& board, const fs::path& dir, const std::string& project,
+                                   std::vector<CRecordArray<Item> Record::*> members) {
+  using Array = CRecordArray<Item>;
+  auto open = [&] {
+    Api* api = OpenOnBoard<Api>(board, project);
+    Record& record = *static_cast<Record*>(GetAnalysisData());
+    record.CollectProbes();
+    for (auto member : members)
+      for (int i = 0; i < (record.*member).GetSize(); ++i)
+        (record.*member)[i].m_bEnabled = 1;
+    return api;
+  };
+  open();
+  ASSERT_TRUE(GetAnalysisData()->Save());
+  const std::string settings = (dir / "demo8.dao").string();
+  using Change = std::function<void(Api&, Record&, Array&)>;
+  const std::pair<const char*, Change> changes[] = {
+      {"a load into the same record", [&](Api&, Record& r, Array&) { EXPECT_TRUE(r.Load(settings.c_str())); }},
+      {"the board's check collects anew", [](Api&, Record& r, Array&) { r.CollectProbes(); }},
+      {"the viewer's news", [](Api& api, Record&, Array&) { EXPECT_TRUE(api.OnViewerSelectionChanged()); }},
+      {"the host's net (the extractor's; else the viewer's news)",
+       [](Api& api, Record& r, Array&) {
+         if constexpr (std::is_same_v<Record, CModelExtractorAnalysisData>)
+           EXPECT_TRUE(api.SetSelectedNet(r.m_pSelectedNet));
+         else
+           EXPECT_TRUE(api.OnViewerSelectionChanged());
+       }},
+      {"the record assigned", [](Api&, Record& r, Array&) { r = Record(r); }},
+      {"SetSize growing", [](Api&, Record&, Array& a) { a.SetSize(a.GetSize() + 1); }},
+      {"SetSize shrinking", [](Api&, Record&, Array& a) { a.SetSize(a.GetSize() - 1); }},
+      {"RemoveAt", [](Api&, Record&, Array& a) { a.RemoveAt(0); }},
+      {"InsertAt", [](Api&, Record&, Array& a) { a.InsertAt(0, Item(a[0])); }},
+      {"Add", [](Api&, Record&, Array& a) { a.Add(Item(a[0])); }},
+      {"SetAt", [](Api&, Record&, Array& a) { a.SetAt(0, Item(a[1])); }},
+      {"SetAtGrow", [](Api&, Record&, Array& a) { a.SetAtGrow(a.GetSize(), Item(a[0])); }},
+      // The same records refilled in place, where the buffer keeps its address.
+      {"RemoveAll and Append",
+       [](Api&, Record&, Array& a) {
+         const Array kept = a;
+         a.RemoveAll();
+         a.Append(kept);
+       }},
+      {"Copy in another order",
+       [](Api&, Record&, Array& a) {
+         Array b = a;
+         std::reverse(b.GetData(), b.GetData() + 2);
+         a.Copy(b);
+       }},
+      {"a sort through GetData", [](Api&, Record&, Array& a) { std::reverse(a.GetData(), a.GetData() + 2); }},
+      {"the array assigned", [](Api&, Record&, Array& a) { a = Array(a); }},
+  };
+  const std::pair<const char*, Change> keeps[] = {
+      {"nothing", [](Api&, Record&, Array&) {}},
+      {"fields written in place",
+       [](Api&, Record&, Array& a) {
+         a[0].m_bEnabled = 0;
+         a.ElementAt(1).m_Message = "x";
+       }},
+      {"a save, the host's reads, a Copy onto itself",
+       [](Api& api, Record& r, Array& a) {
+         EXPECT_TRUE(r.Save());
+         api.GetMinFreq();
+         EXPECT_NE(static_cast<const Array&>(a).GetData(), nullptr);
+         a.Copy(a);
+       }},
+  };
+  using Rows = std::span<const std::pair<const char*, Change>>;
+  for (const bool keeping : {false, true}) {
+    for (const auto& [name, change] : keeping ? Rows(keeps) : Rows(changes)) {
+      for (size_t source = 0; source < members.size(); ++source) {
+        SCOPED_TRACE(std::string(name) + ", array " + std::to_string(source));
+        const auto member = members[source];
+        Api* api = open();
+        Record& record = *static_cast<Record*>(GetAnalysisData());
+        std::vector<CProbeRecord*> listed;
+        for (auto each : members)
+          for (int i = 0; i < (record.*each).GetSize(); ++i)
+            listed.push_back(&(record.*each)[i]);
+        ASSERT_GE((record.*member).GetSize(), 2);
+        ASSERT_EQ(api->GetProbeCount(), static_cast<int>(listed.size()));
+        change(*api, record, record.*member);
+        for (int i = 0; i < static_cast<int>(listed.size()); ++i) {
+          if (keeping)
+            EXPECT_EQ(api->GetProbeRecord(i), listed[static_cast<size_t>(i)]) << i;
+          else
+            EXPECT_TRUE(RaisesInvalidArgument([&] { api->GetProbeRecord(i); })) << i;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(WizardAPI, EnabledListsListNothingOnceAnArrayTheyWereBuiltFromChanged) {
+  CheckEnabledListAcrossChanges<CBrimsteadAPI, CDecouplingAnalysisData, CDecouplingProbe>(
+      *board, dir, project, {&CDecouplingAnalysisData::m_Probes});
+  CheckEnabledListAcrossChanges<CModelExtractorWizardAPI, CModelExtractorAnalysisData, CPortProbe>(
+      *board, dir, project, {&CModelExtractorAnalysisData::m_SupplyPorts, &CModelExtractorAnalysisData::m_ViaPorts});
 }
 
 TEST_F(WizardAPI, NetsOfTheDecouplingObjectAndTheOthersEndTheProcess) {
