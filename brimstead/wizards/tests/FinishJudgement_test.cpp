@@ -9,6 +9,7 @@
 #include "brimstead/ModelExtractorWizardAPI.h"
 #include "brimstead/DecouplingAnalysisData.h"
 #include "brimstead/wizards/CAddBoardProbes.h"
+#include "brimstead/wizards/CGridBitmapCtrl.h"
 #include "brimstead/wizards/DWDebugPage.h"
 #include "brimstead/wizards/DWFinishPage.h"
 #include "brimstead/wizards/DWFrequencyPage.h"
@@ -16,6 +17,7 @@
 #include "brimstead/wizards/DWSelectProbesPages.h"
 #include "brimstead/wizards/DWStartPage.h"
 #include "brimstead/wizards/DWTargetImpedancePage.h"
+#include "brimstead/wizards/ViaListPages.h"
 #include "brimstead/wizards/ViaModelTypePages.h"
 #include "brimstead/wizards/VornWizCtlBar.h"
 #include "brimstead/wizards/VornWizTabCtrl.h"
@@ -23,6 +25,7 @@
 #include "brimstead/wizards/WizardDlg.h"
 #include "brimstead/wizards/WrittenPaths.h"
 #include "brimstead/wizards/tests/WizardTestSupport.h"
+#include "grid/controls/CGXComboBoxWnd.h"
 #include "platform/base/FileFaults.h"
 #include "platform/controls/winctrl.h"
 #include "platform/window/InputRouter.h"
@@ -1389,6 +1392,7 @@ TEST_F(FinishJudgement, AWizardWhoseRecordIsGoneActsOnNoRecordThroughItsGridsAnd
     GridClick,
     GridKey,
     PostedGridClick,
+    CellWindowKey,
     AddProbesOk,
     SettingsBrowse,
     OutputBrowse,
@@ -1405,6 +1409,7 @@ TEST_F(FinishJudgement, AWizardWhoseRecordIsGoneActsOnNoRecordThroughItsGridsAnd
       {"a click on a pin's check box", Wizard::Decoupling, Door::GridClick},
       {"Space on the pin grid's current check box", Wizard::Decoupling, Door::GridKey},
       {"a click the grid had posted before the factory", Wizard::Decoupling, Door::PostedGridClick},
+      {"Tab in a cell's list window (board mode)", Wizard::Bypass, Door::CellWindowKey},
       {"OK in the add-probes dialog", Wizard::Decoupling, Door::AddProbesOk},
       {"the settings file's save dialog", Wizard::Bypass, Door::SettingsBrowse},
       {"the output file's save dialog", Wizard::ViaModel, Door::OutputBrowse},
@@ -1431,12 +1436,14 @@ TEST_F(FinishJudgement, AWizardWhoseRecordIsGoneActsOnNoRecordThroughItsGridsAnd
     }
     return out.str();
   };
+  const std::vector<host::HostProbe*> picks = board->Picks();   // the board view's, which board mode changes
   automation.Reply(plat::SystemUiKind::MessageBox, {IDOK, {}, 0}, "", true);
   for (const auto& row : rows) {
     for (const bool modal : {false, true}) {
       SCOPED_TRACE(std::string(row.name) + (modal ? " modal" : " modeless"));
       const Wizard kind = row.kind;
       const Wizard next = kind == Wizard::Decoupling ? Wizard::Extractor : Wizard::Decoupling;
+      const bool boardMode = row.door == Door::CellWindowKey;
       std::ofstream(last, std::ios::binary | std::ios::trunc) << SettingsText(kind, "", "VCC_3V3");
       int factories = 0;
       std::string made;   // the factory's record as it made it
@@ -1450,8 +1457,29 @@ TEST_F(FinishJudgement, AWizardWhoseRecordIsGoneActsOnNoRecordThroughItsGridsAnd
       const auto body = [&] {
         window = api->GetWizardWindow();
         link = m_Link();
-        ASSERT_TRUE(api->LoadSettings(last.string().c_str()));
+        if (!boardMode) {
+          ASSERT_TRUE(api->LoadSettings(last.string().c_str()));
+        }
         Pump();
+        CViaGridWnd* vias = nullptr;
+        if (boardMode) {
+          // The pair cell of the checked via, its list window holding the focus.
+          auto* page = dynamic_cast<CBWSelectProbesTPEPage*>(Dialog().GetActivePage());
+          ASSERT_NE(page, nullptr) << "the wizard opens on its via list";
+          vias = page->GetGrid();
+          ASSERT_NE(vias, nullptr);
+          const CPoint box = vias->CalcCellRect(1, brimwiz::ViaColCheck).CenterPoint();
+          ClickAt(vias->m_hWnd, box.x, box.y);
+          const CPoint pair = vias->CalcCellRect(1, brimwiz::ViaColFourth).CenterPoint();
+          ClickAt(vias->m_hWnd, pair.x, pair.y);
+          auto* list = dynamic_cast<CGXComboBoxWnd*>(vias->ControlForId(IDC_GRID_DROPDOWN_LIST));
+          ASSERT_NE(list, nullptr);
+          if (list->GetDroppedState())
+            Key(VK_ESCAPE);
+          ::SetFocus(list->m_hWnd);
+          const HWND focus = ::GetFocus();
+          ASSERT_TRUE(focus == list->m_hWnd || ::IsChild(list->m_hWnd, focus)) << "the keys go to the cell's window";
+        }
         CPowerPinsGridWnd* grid = nullptr;
         CPoint check;   // a pin's enabled check box, in the grid's client area
         if (row.door == Door::GridClick || row.door == Door::GridKey || row.door == Door::PostedGridClick ||
@@ -1512,6 +1540,19 @@ TEST_F(FinishJudgement, AWizardWhoseRecordIsGoneActsOnNoRecordThroughItsGridsAnd
             ::PostMessage(grid->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(check.x, check.y));
             factory();
             break;
+          case Door::CellWindowKey: {
+            ROWCOL current[2] = {}, after[2] = {};
+            ASSERT_TRUE(vias->QueryCurrentCell(&current[0], &current[1]));
+            factory();
+            Key(VK_TAB);
+            // The grid did not move its current cell (a modeless wizard is gone by now).
+            if (::IsWindow(window)) {
+              EXPECT_TRUE(vias->QueryCurrentCell(&after[0], &after[1]));
+              EXPECT_EQ(std::make_pair(after[0], after[1]), std::make_pair(current[0], current[1]))
+                  << "the key went nowhere";
+            }
+            break;
+          }
           case Door::AddProbesOk:
             // The factory runs while the dialog is up; then its first entry is double clicked (its OK).
             automation.Then([&] {
@@ -1562,8 +1603,21 @@ TEST_F(FinishJudgement, AWizardWhoseRecordIsGoneActsOnNoRecordThroughItsGridsAnd
         callback.onRun = nullptr;
         automation.whileShown = nullptr;
       };
+      const auto prepare = [&] {
+        if (!boardMode) {
+          Prepare(kind, false);
+          return;
+        }
+        ASSERT_TRUE(board->Pick({"V_DQ1"}));
+        Take(CBypassWizardAPI::Create());
+        api->SetCallback(&callback);
+        api->SetGeometryQuery(&board->GeometryQuery());
+        api->EnableBoardMode();
+        api->SetBoard(board.get());
+        api->SetProjectFile(project.c_str());
+      };
       if (modal) {
-        Prepare(kind, false);
+        prepare();
         automation.Then([&] {
           body();
           if (::IsWindow(window))
@@ -1571,7 +1625,9 @@ TEST_F(FinishJudgement, AWizardWhoseRecordIsGoneActsOnNoRecordThroughItsGridsAnd
         });
         EXPECT_FALSE(api->RunModal()) << "no run";
       } else {
-        Open(kind, false);
+        prepare();
+        ASSERT_TRUE(api->CreateModeless());
+        Pump();
         body();
       }
       callback.onRun = nullptr;
@@ -1585,6 +1641,7 @@ TEST_F(FinishJudgement, AWizardWhoseRecordIsGoneActsOnNoRecordThroughItsGridsAnd
       plat::ClearShownLog();
       CloseWizard();
       fs::remove(chosen);
+      board->SetPicks(picks);
     }
   }
 }
