@@ -1409,7 +1409,7 @@ TEST_F(FinishJudgement, AWizardWhoseRecordIsGoneActsOnNoRecordThroughItsGridsAnd
       {"a click on a pin's check box", Wizard::Decoupling, Door::GridClick},
       {"Space on the pin grid's current check box", Wizard::Decoupling, Door::GridKey},
       {"a click the grid had posted before the factory", Wizard::Decoupling, Door::PostedGridClick},
-      {"Tab in a cell's list window (board mode)", Wizard::Bypass, Door::CellWindowKey},
+      {"Shift+Tab in a cell's list window (board mode)", Wizard::Bypass, Door::CellWindowKey},
       {"OK in the add-probes dialog", Wizard::Decoupling, Door::AddProbesOk},
       {"the settings file's save dialog", Wizard::Bypass, Door::SettingsBrowse},
       {"the output file's save dialog", Wizard::ViaModel, Door::OutputBrowse},
@@ -1544,7 +1544,11 @@ TEST_F(FinishJudgement, AWizardWhoseRecordIsGoneActsOnNoRecordThroughItsGridsAnd
             ROWCOL current[2] = {}, after[2] = {};
             ASSERT_TRUE(vias->QueryCurrentCell(&current[0], &current[1]));
             factory();
-            Key(VK_TAB);
+            // Shift+Tab: the list hands the key to the grid, which would move to the cell before.
+            plat::InputRouter::Instance().KeyDown(VK_SHIFT);
+            plat::InputRouter::Instance().KeyPress(VK_TAB);
+            plat::InputRouter::Instance().KeyUp(VK_SHIFT);
+            Pump();
             // The grid did not move its current cell (a modeless wizard is gone by now).
             if (::IsWindow(window)) {
               EXPECT_TRUE(vias->QueryCurrentCell(&after[0], &after[1]));
