@@ -8,8 +8,10 @@
 #include "brimstead/ModelExtractorAnalysisData.h"
 #include "brimstead/ModelExtractorWizardAPI.h"
 #include "brimstead/DecouplingAnalysisData.h"
+#include "brimstead/models/capacitors/CCapacitorGrid.h"
 #include "brimstead/wizards/CAddBoardProbes.h"
 #include "brimstead/wizards/CGridBitmapCtrl.h"
+#include "brimstead/wizards/DWCapModelsPage2.h"
 #include "brimstead/wizards/DWDebugPage.h"
 #include "brimstead/wizards/DWFinishPage.h"
 #include "brimstead/wizards/DWFrequencyPage.h"
@@ -1393,6 +1395,7 @@ TEST_F(FinishJudgement, AWizardWhoseRecordIsGoneActsOnNoRecordThroughItsGridsAnd
     GridKey,
     PostedGridClick,
     CellWindowKey,
+    CapacitorGroupClick,
     AddProbesOk,
     SettingsBrowse,
     OutputBrowse,
@@ -1410,6 +1413,7 @@ TEST_F(FinishJudgement, AWizardWhoseRecordIsGoneActsOnNoRecordThroughItsGridsAnd
       {"Space on the pin grid's current check box", Wizard::Decoupling, Door::GridKey},
       {"a click the grid had posted before the factory", Wizard::Decoupling, Door::PostedGridClick},
       {"Shift+Tab in a cell's list window (board mode)", Wizard::Bypass, Door::CellWindowKey},
+      {"a click on a group button of the capacitor table", Wizard::ViaModel, Door::CapacitorGroupClick},
       {"OK in the add-probes dialog", Wizard::Decoupling, Door::AddProbesOk},
       {"the settings file's save dialog", Wizard::Bypass, Door::SettingsBrowse},
       {"the output file's save dialog", Wizard::ViaModel, Door::OutputBrowse},
@@ -1554,6 +1558,28 @@ TEST_F(FinishJudgement, AWizardWhoseRecordIsGoneActsOnNoRecordThroughItsGridsAnd
               EXPECT_TRUE(vias->QueryCurrentCell(&after[0], &after[1]));
               EXPECT_EQ(std::make_pair(after[0], after[1]), std::make_pair(current[0], current[1]))
                   << "the key went nowhere";
+            }
+            break;
+          }
+          case Door::CapacitorGroupClick: {
+            auto* page = dynamic_cast<CDWCapModelsPage2*>(Page(CDWCapModelsPage2::IDD, true));
+            ASSERT_NE(page, nullptr);
+            CCapacitorGrid& table = *page->Panel().Grid();
+            const ROWCOL rows = table.GetRowCount();
+            ROWCOL group = 0;
+            for (ROWCOL r = 1; r <= rows && !group; ++r) {
+              CGXStyle style;
+              table.ComposeCellStyle(r, CCapacitorModelsPanel::ColExpand, style);
+              if (style.GetControl() == IDC_GRID_PLUS_BUTTON)
+                group = r;
+            }
+            ASSERT_NE(group, 0u) << "a collapsed group";
+            const CPoint button = table.CalcCellRect(group, CCapacitorModelsPanel::ColExpand).CenterPoint();
+            factory();
+            ClickAt(table.m_hWnd, button.x, button.y);
+            // The group stayed collapsed (a modeless wizard is gone by now).
+            if (::IsWindow(window)) {
+              EXPECT_EQ(table.GetRowCount(), rows) << "the click went nowhere";
             }
             break;
           }
