@@ -4,6 +4,8 @@
 #include "brimstead/wizards/CGridBitmapCtrl.h"
 #include "platform/framework/CDataExchange.h"
 
+#include <utility>
+
 BEGIN_MESSAGE_MAP(CAddBoardProbes, brimwiz::CModuleDialog)
   ON_NOTIFY(NM_DBLCLK, IDC_TREE, OnTreeDoubleClick)
 END_MESSAGE_MAP()
@@ -12,9 +14,13 @@ namespace {
 CString TextOrEmpty(const char* text) { return text ? text : ""; }
 }  // namespace
 
+CAddBoardProbes::CAddBoardProbes(ProbeList probes, const HostObjectList* first, const HostObjectList* second,
+                                 CWnd* parent)
+    : CModuleDialog(IDD, parent), m_Probes(std::move(probes)), m_pFirst(first), m_pSecond(second) {}
+
 CAddBoardProbes::CAddBoardProbes(CDecouplingProbeArray* probes, const HostObjectList* first,
                                  const HostObjectList* second, CWnd* parent)
-    : CModuleDialog(IDD, parent), m_pProbes(probes), m_pFirst(first), m_pSecond(second) {}
+    : CAddBoardProbes(ProbeList([probes] { return probes; }), first, second, parent) {}
 
 void CAddBoardProbes::DoDataExchange(CDataExchange* pDX) {
   CModuleDialog::DoDataExchange(pDX);
@@ -47,12 +53,13 @@ void CAddBoardProbes::AddGroup(const HostObjectList* list) {
 void CAddBoardProbes::OnOK() {
   const HTREEITEM selected = m_Tree.GetSafeHwnd() ? m_Tree.GetSelectedItem() : nullptr;
   auto* object = selected ? reinterpret_cast<CHostProbeElement*>(m_Tree.GetItemData(selected)) : nullptr;
-  if (!object || !m_pProbes) {
+  CDecouplingProbeArray* probes = object && m_Probes ? m_Probes() : nullptr;
+  if (!probes) {
     EndDialog(IDCANCEL);
     return;
   }
-  for (int i = m_pProbes->GetUpperBound(); i >= 0; --i) {
-    if ((*m_pProbes)[i].m_pElement == object) {
+  for (int i = probes->GetUpperBound(); i >= 0; --i) {
+    if ((*probes)[i].m_pElement == object) {
       EndDialog(IDCANCEL);
       return;
     }
@@ -61,7 +68,7 @@ void CAddBoardProbes::OnOK() {
   probe.m_pElement = object;
   probe.m_bEnabled = 1;
   probe.Check();
-  m_pProbes->Add(probe);
+  probes->Add(probe);
   EndDialog(IDOK);
 }
 

@@ -1,6 +1,7 @@
 // CAddBoardProbes: a modal dialog in which the user picks one more IC power pin from a tree of two groups of host
-// pins. OK (or a double click on an entry) appends a new enabled record for the pin to the probe list it was
-// handed, unless the list already stands for that pin; anything else closes as Cancel.
+// pins. OK (or a double click on an entry) appends a new enabled record for the pin to the probe list, unless the
+// list already stands for that pin; anything else closes as Cancel. The list is asked for at OK: a wizard's record
+// may have been replaced while the dialog was up, and then there is no list to take the pin.
 #pragma once
 
 #include "brimstead/DecouplingAnalysisData.h"
@@ -8,6 +9,7 @@
 #include "platform/framework/CImageList.h"
 #include "platform/framework/CTreeCtrl.h"
 
+#include <functional>
 #include <vector>
 
 class CHostProbeElement;
@@ -17,7 +19,12 @@ public:
   enum : int { IDD = 1024, IDC_TREE = 1092 };
   using HostObjectList = std::vector<CHostProbeElement*>;
 
-  // The lists belong to the caller and outlive the run; a null probe list makes OK act as Cancel.
+  // The probe list at OK; null (OK acts as Cancel) when there is none to take the pin.
+  using ProbeList = std::function<CDecouplingProbeArray*()>;
+
+  // The host lists belong to the caller and outlive the run.
+  CAddBoardProbes(ProbeList probes, const HostObjectList* first, const HostObjectList* second, CWnd* parent = nullptr);
+  // A probe list that outlives the run; a null one makes OK act as Cancel.
   CAddBoardProbes(CDecouplingProbeArray* probes, const HostObjectList* first, const HostObjectList* second,
                   CWnd* parent = nullptr);
 
@@ -34,7 +41,7 @@ protected:
 private:
   void AddGroup(const HostObjectList* list);
 
-  CDecouplingProbeArray* m_pProbes;
+  ProbeList m_Probes;
   const HostObjectList* m_pFirst;
   const HostObjectList* m_pSecond;
   CImageList m_Images;

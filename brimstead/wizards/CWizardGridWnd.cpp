@@ -2,6 +2,8 @@
 
 #include "brimstead/wizards/CGXTooltipCheckBox.h"
 #include "brimstead/wizards/CGridBitmapCtrl.h"
+#include "brimstead/wizards/DWPage.h"
+#include "brimstead/wizards/WizardDlg.h"
 #include "brimstead/wizards/WizardResources.h"
 #include "foundation/ButtonBitmap.h"
 #include "grid/controls/CGXComboBoxWnd.h"
@@ -65,6 +67,30 @@ BOOL CWizardGridWnd::ReadStoredStyle(ROWCOL row, ROWCOL col, CGXStyle& style, in
   }
   style.SetValue(numbers->TextOf(row));
   return TRUE;
+}
+
+bool CWizardGridWnd::WizardMayAct() {
+  auto* page = dynamic_cast<CDWPage*>(CWnd::FromHandlePermanent(m_hWnd ? ::GetParent(m_hWnd) : nullptr));
+  CWizardDlg* wizard = page ? page->GetOwner() : nullptr;
+  return !wizard || wizard->KeepsItsRecord();
+}
+
+LRESULT CWizardGridWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // The messages that may end in the owner's handlers: input (a click, a drag, a key, the wheel), a command or
+  // notification of a cell's window, a timer, and the grid's own messages (also those posted before the record went).
+  const bool acts = (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
+                    (message >= WM_KEYFIRST && message <= WM_KEYLAST) || message == WM_COMMAND ||
+                    message == WM_NOTIFY || message == WM_TIMER || message >= WM_USER;
+  if (acts && !WizardMayAct())
+    return 0;
+  return CGXGridWnd::WindowProc(message, wParam, lParam);
+}
+
+BOOL CWizardGridWnd::ProcessKeyMessage(CWnd* source, UINT message, UINT ch, UINT repeat, UINT flags) {
+  // Swallowed (TRUE), so that the cell's window does not act on the key either.
+  if (!WizardMayAct())
+    return TRUE;
+  return CGXGridWnd::ProcessKeyMessage(source, message, ch, repeat, flags);
 }
 
 void CReorderingGridWnd::UpdateMovedRows(ROWCOL from, ROWCOL to, ROWCOL dest, UINT flags, BOOL createHint) {

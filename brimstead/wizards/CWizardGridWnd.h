@@ -39,6 +39,10 @@ public:
   // A row header the port numbers cover reads with its text from them, as if stored (its item data and the rest
   // stay stored).
   BOOL ReadStoredStyle(ROWCOL row, ROWCOL col, CGXStyle& style, int mode, int type) const override;
+  // A grid on a wizard page acts for its page, whose record the grid's owner writes: while the page's wizard has lost
+  // its record (WizardMayAct), the grid takes no input, command, timer or message of its own, and no key that a cell's
+  // window hands it, so that nothing reaches the page. Painting, sizing, focus and destruction go on.
+  BOOL ProcessKeyMessage(CWnd* source, UINT message, UINT ch, UINT repeat, UINT flags) override;
 
   // The port numbers of the row headers while they cover every row; not owned, null for none (the stored texts).
   const brimwiz::CPortNumbers* m_pPortNumbers = nullptr;
@@ -62,6 +66,14 @@ public:
   };
   std::vector<MeasuredTexts> m_MeasuredTexts;
   int m_nMeasuredZoom = 0;
+
+protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+  // Whether the grid may act: true unless its parent is a wizard page whose wizard lost its record (the wizard is
+  // then told, and closes).
+  bool WizardMayAct();
 };
 
 // A grid of a page whose rows the user drags or sorts: the page hears of each new order after the grid's own

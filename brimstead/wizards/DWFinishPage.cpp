@@ -130,7 +130,7 @@ void CDWFinishPage::OnOutputBrowse() {
   const CString filter = OutputFilter(kind, dot ? CString(dot) : CString());
   CFileDialog dialog(FALSE, kind == CBypassAnalysisData::Kind ? "z1p" : nullptr, initial,
                      OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, this);
-  if (dialog.DoModal() != IDOK || !m_hWnd)
+  if (dialog.DoModal() != IDOK || !ActsAfterLoop())
     return;
   Record().m_OutputFileName = dialog.GetPathName();
   RefreshControls();
@@ -159,7 +159,7 @@ void CDWFinishPage::OnSpreadsheetBrowse() {
                      csv ? "Comma-separated Files (*.csv)|*.csv|All files (*.*)|*.*||"
                          : "Microsoft Excel Files (*.xls)|*.xls|All files (*.*)|*.*||",
                      this);
-  if (dialog.DoModal() != IDOK || !m_hWnd)
+  if (dialog.DoModal() != IDOK || !ActsAfterLoop())
     return;
   Record().m_DRCReportFile = dialog.GetPathName();
   RefreshControls();

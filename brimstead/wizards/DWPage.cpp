@@ -45,6 +45,8 @@ void CDWPage::UpdateOwnerButtons() {
     m_pOwner->UpdateButtons();
 }
 
+bool CDWPage::ActsAfterLoop() { return m_hWnd && (!m_pOwner || m_pOwner->KeepsItsRecord()); }
+
 BOOL CDWPage::OnKillActive() {
   // The answer is the page's valid flag too, for every page: a close reads that flag once the page was left, so a
   // page that refuses what it holds (the finish page's report file) keeps the wizard open as it keeps the page.
@@ -228,7 +230,7 @@ void CSettingsFilePage::OnSettingsBrowse() {
   UpdateData(TRUE);
   CFileDialog dialog(FALSE, ".dao", Record().m_SettingsPath, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, SettingsFilter,
                      this);
-  if (dialog.DoModal() != IDOK || !m_hWnd)
+  if (dialog.DoModal() != IDOK || !ActsAfterLoop())
     return;
   Record().m_SettingsPath = dialog.GetPathName();
   m_SettingsPathText = Record().GetSettingsPathRelative();

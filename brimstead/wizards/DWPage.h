@@ -74,6 +74,10 @@ protected:
   void SetValid() { m_bValid = 1; }
   // Asks the owner to re-derive captions and step states.
   void UpdateOwnerButtons();
+  // Whether the page may go on acting on the record after a nested loop (a dialog, a file dialog, a box, the host's
+  // code), in which the host may have replaced the record: its window is still there and its wizard keeps its record
+  // (a wizard that lost it is told, and closes). The record is then taken anew, never one held from before the loop.
+  bool ActsAfterLoop();
   // A stop box captioned with the module's name; then the control gets the focus with its whole text selected.
   void RefuseInput(LPCSTR text, int controlId);
   void EnableControl(int id, bool enable);

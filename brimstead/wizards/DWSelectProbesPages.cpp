@@ -124,7 +124,13 @@ bool CDWSelectProbesOlmPage::RunAddBoardProbes() {
         (net == record->m_pNet1 ? m_FirstList : m_SecondList).push_back(pin);
     }
   }
-  CAddBoardProbes dialog(&record->m_Probes, &m_FirstList, &m_SecondList, this);
+  // The record's list is taken at OK, while the wizard still keeps its record: the host may replace the record (and
+  // free its list) while the dialog is up.
+  const auto probes = [this]() -> CDecouplingProbeArray* {
+    CDecouplingAnalysisData* current = ActsAfterLoop() ? GetDecouplingAnalysisData() : nullptr;
+    return current ? &current->m_Probes : nullptr;
+  };
+  CAddBoardProbes dialog(probes, &m_FirstList, &m_SecondList, this);
   return dialog.DoModal() == IDOK;
 }
 

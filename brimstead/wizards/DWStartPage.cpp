@@ -177,7 +177,7 @@ void CDWStartPage::OnLoadSaved() {
 void CDWStartPage::OnLoad() {
   UpdateData(TRUE);
   CFileDialog dialog(TRUE, ".dao", Record().m_SettingsPath, OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR, Filter, this);
-  if (dialog.DoModal() != IDOK || !m_hWnd)
+  if (dialog.DoModal() != IDOK || !ActsAfterLoop())
     return;
   const CString path = dialog.GetPathName();
   if (!Record().Load(path)) {

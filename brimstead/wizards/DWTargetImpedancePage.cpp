@@ -49,7 +49,7 @@ void CDWTargetImpedancePage::OnCalculator() {
   double ohms = 0.0;
   CTargetZWizard wizard;
   const bool finished = wizard.Run(ohms, this);
-  if (!m_hWnd)
+  if (!ActsAfterLoop())
     return;
   // A cancelled calculator leaves the edit as the user left it: putting the last stored value back would throw
   // away a target typed before the calculator was opened.

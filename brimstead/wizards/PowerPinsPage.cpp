@@ -443,7 +443,7 @@ void CPowerPinsPage::OnAddIcPowerPin() {
 }
 
 void CPowerPinsPage::OnAddBoardProbes() {
-  if (RunAddBoardProbes() && m_hWnd)
+  if (RunAddBoardProbes() && ActsAfterLoop())
     FillGrid();
 }
 

@@ -219,8 +219,9 @@ bool CModelExtractorWizardDlg::RunAnalysis() {
   const HWND self = m_hWnd;
   if (callback->Run())
     return true;
-  // The host's Run ran its own code: the wizard may be gone.
-  if (!self || !::IsWindow(self) || m_hWnd != self)
+  // The host's Run ran its own code: the wizard may be gone, or its record replaced (the wizard then says so and
+  // closes, and the run does not end as one that ran).
+  if (!self || !::IsWindow(self) || m_hWnd != self || !KeepsItsRecord())
     return false;
   if (m_bModeless)
     return m_pCallback && m_pCallback->MayClose();

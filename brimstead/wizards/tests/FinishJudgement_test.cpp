@@ -7,12 +7,19 @@
 #include "brimstead/DiffViaModelWizardAPI.h"
 #include "brimstead/ModelExtractorAnalysisData.h"
 #include "brimstead/ModelExtractorWizardAPI.h"
+#include "brimstead/DecouplingAnalysisData.h"
+#include "brimstead/models/capacitors/CCapacitorGrid.h"
+#include "brimstead/wizards/CAddBoardProbes.h"
+#include "brimstead/wizards/CGridBitmapCtrl.h"
+#include "brimstead/wizards/DWCapModelsPage2.h"
 #include "brimstead/wizards/DWDebugPage.h"
 #include "brimstead/wizards/DWFinishPage.h"
 #include "brimstead/wizards/DWFrequencyPage.h"
 #include "brimstead/wizards/DWSelectNetPage.h"
+#include "brimstead/wizards/DWSelectProbesPages.h"
 #include "brimstead/wizards/DWStartPage.h"
 #include "brimstead/wizards/DWTargetImpedancePage.h"
+#include "brimstead/wizards/ViaListPages.h"
 #include "brimstead/wizards/ViaModelTypePages.h"
 #include "brimstead/wizards/VornWizCtlBar.h"
 #include "brimstead/wizards/VornWizTabCtrl.h"
@@ -20,7 +27,10 @@
 #include "brimstead/wizards/WizardDlg.h"
 #include "brimstead/wizards/WrittenPaths.h"
 #include "brimstead/wizards/tests/WizardTestSupport.h"
+#include "grid/controls/CGXComboBoxWnd.h"
 #include "platform/base/FileFaults.h"
+#include "platform/controls/winctrl.h"
+#include "platform/window/InputRouter.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -28,6 +38,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <sstream>
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -1369,6 +1380,298 @@ TEST_F(FinishJudgement, AWizardWhoseRecordAnotherKindReplacedSaysSoAndClosesAtEv
         plat::ClearShownLog();
         CloseWizard();
       }
+    }
+  }
+}
+
+
+// The doors of a wizard that its pages' message handling does not see: its grids (a click, a key, a click posted before
+// the record went) and the nested loops its pages run (a dialog or a box up while another kind's factory replaces the
+// record, then OK). None of them reads or writes a record, neither the freed one nor the factory's (whose kind the
+// wizard's typed accessor would replace); the wizard says so and closes, as at its other doors.
+TEST_F(FinishJudgement, AWizardWhoseRecordIsGoneActsOnNoRecordThroughItsGridsAndNestedLoops) {
+  enum class Door {
+    GridClick,
+    GridKey,
+    PostedGridClick,
+    CellWindowKey,
+    CapacitorGroupClick,
+    AddProbesOk,
+    SettingsBrowse,
+    OutputBrowse,
+    SpreadsheetBrowse,
+    LoadBrowse,
+    SaveFailureBox,
+    HostsRunAnsweringFalse,
+  };
+  const struct {
+    const char* name;
+    Wizard kind;
+    Door door;
+  } rows[] = {
+      {"a click on a pin's check box", Wizard::Decoupling, Door::GridClick},
+      {"Space on the pin grid's current check box", Wizard::Decoupling, Door::GridKey},
+      {"a click the grid had posted before the factory", Wizard::Decoupling, Door::PostedGridClick},
+      {"Shift+Tab in a cell's list window (board mode)", Wizard::Bypass, Door::CellWindowKey},
+      {"a click on a group button of the capacitor table", Wizard::ViaModel, Door::CapacitorGroupClick},
+      {"OK in the add-probes dialog", Wizard::Decoupling, Door::AddProbesOk},
+      {"the settings file's save dialog", Wizard::Bypass, Door::SettingsBrowse},
+      {"the output file's save dialog", Wizard::ViaModel, Door::OutputBrowse},
+      {"the spreadsheet's file dialog", Wizard::Decoupling, Door::SpreadsheetBrowse},
+      {"the start page's load dialog", Wizard::Extractor, Door::LoadBrowse},
+      {"the box of a save that failed at \"Save && Close\"", Wizard::Bypass, Door::SaveFailureBox},
+      {"the host's Run answering false", Wizard::Extractor, Door::HostsRunAnsweringFalse},
+  };
+  const std::string gone = "The settings of this wizard are gone: another wizard started since, and its settings took "
+                           "their place. The wizard closes without running the analysis or saving the settings; start "
+                           "it again to go on.";
+  const fs::path last = dir / "x.dao", chosen = dir / "chosen.dao";
+  // What the factory's record holds of what a stale page could write into it, with its number.
+  const auto newer = [] {
+    const CAnalysisData& r = *GetAnalysisData();
+    std::ostringstream out;
+    out << CurrentAnalysisDataSerial() << " kind " << r.GetKind() << " '" << r.m_SettingsPath.GetString() << "' '"
+        << r.m_OutputFileName.GetString() << "' '" << r.m_DRCReportFile.GetString() << "' board " << r.m_nBoardIndex
+        << " save " << int(r.m_bSaveSettings) << " type " << r.m_nAnalysisType << " flags " << int(r.m_PageFlags[0])
+        << int(r.m_PageFlags[1]);
+    if (r.GetKind() == CDecouplingAnalysisData::Kind) {
+      const auto& d = static_cast<const CDecouplingAnalysisData&>(r);
+      out << " probes " << d.m_Probes.GetSize() << " nets " << d.m_pNet1 << ' ' << d.m_pNet2;
+    }
+    return out.str();
+  };
+  const std::vector<host::HostProbe*> picks = board->Picks();   // the board view's, which board mode changes
+  automation.Reply(plat::SystemUiKind::MessageBox, {IDOK, {}, 0}, "", true);
+  for (const auto& row : rows) {
+    for (const bool modal : {false, true}) {
+      SCOPED_TRACE(std::string(row.name) + (modal ? " modal" : " modeless"));
+      const Wizard kind = row.kind;
+      const Wizard next = kind == Wizard::Decoupling ? Wizard::Extractor : Wizard::Decoupling;
+      const bool boardMode = row.door == Door::CellWindowKey;
+      std::ofstream(last, std::ios::binary | std::ios::trunc) << SettingsText(kind, "", "VCC_3V3");
+      int factories = 0;
+      std::string made;   // the factory's record as it made it
+      const auto factory = [&] {
+        ++factories;
+        CallFactory(next);
+        made = newer();
+      };
+      HWND window = nullptr;
+      CWizardDialogLink* link = nullptr;
+      const auto body = [&] {
+        window = api->GetWizardWindow();
+        link = m_Link();
+        if (!boardMode) {
+          ASSERT_TRUE(api->LoadSettings(last.string().c_str()));
+        }
+        Pump();
+        CViaGridWnd* vias = nullptr;
+        if (boardMode) {
+          // The pair cell of the checked via, its list window holding the focus.
+          auto* page = dynamic_cast<CBWSelectProbesTPEPage*>(Dialog().GetActivePage());
+          ASSERT_NE(page, nullptr) << "the wizard opens on its via list";
+          vias = page->GetGrid();
+          ASSERT_NE(vias, nullptr);
+          const CPoint box = vias->CalcCellRect(1, brimwiz::ViaColCheck).CenterPoint();
+          ClickAt(vias->m_hWnd, box.x, box.y);
+          const CPoint pair = vias->CalcCellRect(1, brimwiz::ViaColFourth).CenterPoint();
+          ClickAt(vias->m_hWnd, pair.x, pair.y);
+          auto* list = dynamic_cast<CGXComboBoxWnd*>(vias->ControlForId(IDC_GRID_DROPDOWN_LIST));
+          ASSERT_NE(list, nullptr);
+          if (list->GetDroppedState())
+            Key(VK_ESCAPE);
+          ::SetFocus(list->m_hWnd);
+          const HWND focus = ::GetFocus();
+          ASSERT_TRUE(focus == list->m_hWnd || ::IsChild(list->m_hWnd, focus)) << "the keys go to the cell's window";
+        }
+        CPowerPinsGridWnd* grid = nullptr;
+        CPoint check;   // a pin's enabled check box, in the grid's client area
+        if (row.door == Door::GridClick || row.door == Door::GridKey || row.door == Door::PostedGridClick ||
+            row.door == Door::AddProbesOk) {
+          CDecouplingAnalysisData& record = *GetDecouplingAnalysisData();
+          record.m_nAnalysisType = AnalysisDistributed;
+          record.m_pNet1 = board->FindNet("GND");
+          record.m_pNet2 = board->FindNet("VDD_CORE");
+          record.CollectProbes();
+          Dialog().UpdateButtons();
+          auto* page = dynamic_cast<CPowerPinsPage*>(Page(CDWSelectProbesOlmPage::IDD, true));
+          ASSERT_NE(page, nullptr);
+          ASSERT_EQ(ActivePageId(), CDWSelectProbesOlmPage::IDD);
+          grid = page->GetGrid();
+          ROWCOL pin = 0;
+          for (ROWCOL r = 1; r <= grid->GetRowCount() && !pin; ++r) {
+            CGXStyle style;
+            grid->ComposeCellStyle(r, CPowerPinsPage::ColCheck, style);
+            if (style.IsIncluded(GX_IN_ENABLED) && style.GetEnabled())
+              pin = r;
+          }
+          ASSERT_NE(pin, 0u) << "a pin the user can check";
+          check = grid->CalcCellRect(pin, CPowerPinsPage::ColCheck).CenterPoint();
+          if (row.door == Door::GridKey) {
+            grid->MoveCurrentCellTo(pin, CPowerPinsPage::ColCheck);
+            ::SetFocus(grid->m_hWnd);
+          }
+        }
+        const auto command = [&](int pageId, int controlId) {
+          const HWND button = Dialog().GetPageItem(controlId, pageId);
+          ASSERT_NE(button, nullptr);
+          ::SendMessage(::GetParent(button), WM_COMMAND, MAKEWPARAM(controlId, BN_CLICKED),
+                        reinterpret_cast<LPARAM>(button));
+        };
+        const auto whileShown = [&](plat::SystemUiKind shown) {
+          automation.whileShown = [&factory, &factories, shown](const plat::SystemRequest& request) {
+            if (request.kind == shown && factories == 0)
+              factory();
+          };
+        };
+        const auto answerFile = [&](plat::SystemUiKind shown, const fs::path& file) {
+          automation.Reply(shown, {IDOK, file.string(), 0});
+          whileShown(shown);
+        };
+        plat::ClearShownLog();
+        callback.Clear();
+        switch (row.door) {
+          case Door::GridClick:
+            factory();
+            ClickAt(grid->m_hWnd, check.x, check.y);
+            break;
+          case Door::GridKey:
+            factory();
+            Key(VK_SPACE);
+            break;
+          case Door::PostedGridClick:
+            ::PostMessage(grid->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(check.x, check.y));
+            ::PostMessage(grid->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(check.x, check.y));
+            factory();
+            break;
+          case Door::CellWindowKey: {
+            ROWCOL current[2] = {}, after[2] = {};
+            ASSERT_TRUE(vias->QueryCurrentCell(&current[0], &current[1]));
+            factory();
+            // Shift+Tab: the list hands the key to the grid, which would move to the cell before.
+            plat::InputRouter::Instance().KeyDown(VK_SHIFT);
+            plat::InputRouter::Instance().KeyPress(VK_TAB);
+            plat::InputRouter::Instance().KeyUp(VK_SHIFT);
+            Pump();
+            // The grid did not move its current cell (a modeless wizard is gone by now).
+            if (::IsWindow(window)) {
+              EXPECT_TRUE(vias->QueryCurrentCell(&after[0], &after[1]));
+              EXPECT_EQ(std::make_pair(after[0], after[1]), std::make_pair(current[0], current[1]))
+                  << "the key went nowhere";
+            }
+            break;
+          }
+          case Door::CapacitorGroupClick: {
+            auto* page = dynamic_cast<CDWCapModelsPage2*>(Page(CDWCapModelsPage2::IDD, true));
+            ASSERT_NE(page, nullptr);
+            CCapacitorGrid& table = *page->Panel().Grid();
+            const ROWCOL rows = table.GetRowCount();
+            ROWCOL group = 0;
+            for (ROWCOL r = 1; r <= rows && !group; ++r) {
+              CGXStyle style;
+              table.ComposeCellStyle(r, CCapacitorModelsPanel::ColExpand, style);
+              if (style.GetControl() == IDC_GRID_PLUS_BUTTON)
+                group = r;
+            }
+            ASSERT_NE(group, 0u) << "a collapsed group";
+            const CPoint button = table.CalcCellRect(group, CCapacitorModelsPanel::ColExpand).CenterPoint();
+            factory();
+            ClickAt(table.m_hWnd, button.x, button.y);
+            // The group stayed collapsed (a modeless wizard is gone by now).
+            if (::IsWindow(window)) {
+              EXPECT_EQ(table.GetRowCount(), rows) << "the click went nowhere";
+            }
+            break;
+          }
+          case Door::AddProbesOk:
+            // The factory runs while the dialog is up; then its first entry is double clicked (its OK).
+            automation.Then([&] {
+              const HWND dialog = ::GetActiveWindow();
+              factory();
+              const HWND tree = ::GetDlgItem(dialog, CAddBoardProbes::IDC_TREE);
+              ASSERT_NE(tree, nullptr);
+              auto* ctrl = static_cast<CTreeCtrl*>(CWnd::FromHandle(tree));
+              ASSERT_TRUE(ctrl->SelectItem(ctrl->GetChildItem(ctrl->GetRootItem())));
+              NMHDR header{tree, CAddBoardProbes::IDC_TREE, static_cast<UINT>(NM_DBLCLK)};
+              ::SendMessage(dialog, WM_NOTIFY, CAddBoardProbes::IDC_TREE, reinterpret_cast<LPARAM>(&header));
+            });
+            ::SendMessage(Dialog().GetActivePage()->m_hWnd, WM_COMMAND, CPowerPinsPage::ID_ADD_BOARD_PROBES, 0);
+            break;
+          case Door::SettingsBrowse:
+            answerFile(plat::SystemUiKind::FileSave, chosen);
+            command(CDWFinishPage::IDD, CSettingsFilePage::IDC_SETTINGS_BROWSE);
+            break;
+          case Door::OutputBrowse:
+            answerFile(plat::SystemUiKind::FileSave, dir / "chosen.s2p");
+            command(CDWFinishPage::IDD, CDWFinishPage::IDC_OUTPUT_BROWSE);
+            break;
+          case Door::SpreadsheetBrowse:
+            answerFile(plat::SystemUiKind::FileOpen, dir / "chosen.xls");
+            command(CDWFinishPage::IDD, CDWFinishPage::IDC_SPREADSHEET_BROWSE);
+            break;
+          case Door::LoadBrowse:
+            // A file the factory's kind would take.
+            std::ofstream(chosen, std::ios::binary | std::ios::trunc) << SettingsText(next, "", "VDD_CORE");
+            answerFile(plat::SystemUiKind::FileOpen, chosen);
+            command(CDWStartPage::IDD, CDWStartPage::IDC_LOAD);
+            break;
+          case Door::SaveFailureBox:
+            // A folder is no settings file: the save fails with its box, under which the factory runs.
+            GetAnalysisData()->m_bSaveSettings = 1;
+            GetAnalysisData()->m_SettingsPath = dir.string().c_str();
+            whileShown(plat::SystemUiKind::MessageBox);
+            Click(CancelButton());
+            break;
+          case Door::HostsRunAnsweringFalse:
+            callback.log.AnswerRun(false);
+            callback.onRun = factory;
+            GoToAnotherPage(0);
+            Click(FinishButton());
+            break;
+        }
+        Pump();
+        callback.onRun = nullptr;
+        automation.whileShown = nullptr;
+      };
+      const auto prepare = [&] {
+        if (!boardMode) {
+          Prepare(kind, false);
+          return;
+        }
+        ASSERT_TRUE(board->Pick({"V_DQ1"}));
+        Take(CBypassWizardAPI::Create());
+        api->SetCallback(&callback);
+        api->SetGeometryQuery(&board->GeometryQuery());
+        api->EnableBoardMode();
+        api->SetBoard(board.get());
+        api->SetProjectFile(project.c_str());
+      };
+      if (modal) {
+        prepare();
+        automation.Then([&] {
+          body();
+          if (::IsWindow(window))
+            link->EndDialog(IDCANCEL);
+        });
+        EXPECT_FALSE(api->RunModal()) << "no run";
+      } else {
+        prepare();
+        ASSERT_TRUE(api->CreateModeless());
+        Pump();
+        body();
+      }
+      callback.onRun = nullptr;
+      automation.whileShown = nullptr;
+      EXPECT_EQ(factories, 1);
+      EXPECT_EQ(newer(), made) << "the factory's record as it made it";
+      EXPECT_FALSE(::IsWindow(window)) << "closed";
+      EXPECT_EQ(std::count(callback.Lines().begin(), callback.Lines().end(), "OnClosed"), 1);
+      EXPECT_EQ(BoxesSaying(gone), 1);
+      callback.log.AnswerRun(true);
+      plat::ClearShownLog();
+      CloseWizard();
+      fs::remove(chosen);
+      board->SetPicks(picks);
     }
   }
 }

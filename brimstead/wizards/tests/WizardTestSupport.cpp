@@ -39,6 +39,12 @@ const DialogItemTemplate kPageItems[] = {
 const DialogTemplate kPage{DS_SETFONT | WS_CHILD, 0, 0, 0, 200, 100, "", "MS Shell Dlg", 8, kPageItems};
 }  // namespace
 
+std::optional<plat::SystemAnswer> HookedAutomation::Answer(const plat::SystemRequest& request) {
+  if (whileShown)
+    whileShown(request);
+  return plat::ScriptedAutomation::Answer(request);
+}
+
 void WizardWindowTest::StartGridLibrary(void (*registerCells)()) {
   static std::set<void (*)()> started;
   if (started.insert(registerCells).second) {

@@ -20,11 +20,20 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace wiztest {
+
+// The scripted provider, which can also run the host's code while a box or a common dialog is up, before it answers.
+class HookedAutomation final : public plat::ScriptedAutomation {
+public:
+  std::optional<plat::SystemAnswer> Answer(const plat::SystemRequest& request) override;
+
+  std::function<void(const plat::SystemRequest&)> whileShown;
+};
 
 class WizardWindowTest : public ::testing::Test {
 protected:
@@ -63,7 +72,7 @@ protected:
   // dialog's result.
   INT_PTR RunModalDialog(CDialog& dialog, std::function<void()> body);
 
-  plat::ScriptedAutomation automation;
+  HookedAutomation automation;
 };
 
 // The host's logging callback, able to run host code inside Run and MayClose.
