@@ -1384,7 +1384,6 @@ TEST_F(FinishJudgement, AWizardWhoseRecordAnotherKindReplacedSaysSoAndClosesAtEv
   }
 }
 
-
 // The doors of a wizard that its pages' message handling does not see: its grids (a click, a key, a click posted before
 // the record went) and the nested loops its pages run (a dialog or a box up while another kind's factory replaces the
 // record, then OK). None of them reads or writes a record, neither the freed one nor the factory's (whose kind the
