@@ -122,18 +122,22 @@ TEST(SpinStep, BoundsWrapStartAndTheEndsOfTheKeptNumber) {
       {"1e+15", {}, true, 1000000000000001},  // a number as a number cell keeps it
       {"123456789012345", {}, false, 123456789012344},
       {"9007199254740992", {}, true, none, R::pastRange},
+      {"nan", {}, false, none, R::pastRange},
       // A fraction whose step no double holds exactly is no step: the sum of the doubles rounded it (a half lost
       // at 2^52, 1e-20 lost and then stepped down to 0), and the form's check passed with the rounded sum.
       {"4503599627370495.5", {}, true, none, R::notHeld},
       {"-4503599627370495.5", {}, false, none, R::notHeld},
       {"4503599627370494.5", {}, true, 4503599627370495.5, R::none},  // the last one that lands
+      {"-4503599627370494.5", {}, false, -4503599627370495.5},
       {"1e-20", {}, true, none, R::notHeld},
       {"1e-20", {}, false, none, R::notHeld},
       {"0.30000000000000004", {}, true, none, R::notHeld},
       {"4.9e-324", {}, false, none, R::notHeld},  // the least subnormal number
       {"0.0625", {}, false, -0.9375, R::none},    // past 0 both ways, as the digits say
       {"-0.25", {}, true, 0.75},
+      {"1.5", {}, false, 0.5},
       {"-0.0", {}, true, 1},
+      {"-0.0", {}, false, -1},
       {"4503599627370495.5", {0, 10, {}, false}, true, 10},  // clamped to a bound: a whole number, held exactly
       // No whole number inside the bounds (3 and 2 are 2.5 and 2.5 read inward): no step, nor any clamp, wrap or
       // start value (the arrow wrote 2, below the bounds set).
@@ -393,6 +397,8 @@ TEST_F(EditCellTest, EveryDoorToASpinCellsNumberStepsTheNumberItKeeps) {
       // A step no double holds exactly: the value stays, with the box naming the step (the sum was kept rounded).
       {"up on the cell's own text", spin, "4503599627370495.5", "", "u", "4503599627370495.5",
        notHeld + "up from 4503599627370495.5 is no number"},
+      {"down on the cell's own text", spin, "-4503599627370495.5", "", "d", "-4503599627370495.5",
+       notHeld + "down from -4503599627370495.5 is no number"},
       {"up on the cell's own text", spin, "1e-20", "", "u", "1e-20", notHeld + "up from 1e-20 is no number"},
       {"down on a typed text", scientific, "3", "1e-20", "d", "1e-20", notHeld + "down from 1e-20"},
       {"up after a step", spin, "4503599627370494.5", "", "uu", "4503599627370495.5", notHeld + "up from 4503"},
@@ -402,6 +408,7 @@ TEST_F(EditCellTest, EveryDoorToASpinCellsNumberStepsTheNumberItKeeps) {
       {"down with no whole number inside", noneWrapped, "5", "", "d", "5", noWhole},
       {"up on an empty cell's start value", noneStarted, "", "", "u", "", noWhole},
       {"the store of 2", none, "5", "2", "", "5", noWhole},
+      {"the store of 3", none, "5", "3", "", "5", noWhole},
       {"up with a minimum above the maximum", reversed, "4", "", "u", "4", "No whole number lies between 5 and 3,"},
       {"the store with a minimum above the maximum", reversed, "4", "3", "", "4", "No whole number lies between 5"},
       // Such a bound was held at the end of 64 bits, whose whole number then met it (and an arrow went there).

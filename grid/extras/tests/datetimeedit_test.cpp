@@ -203,42 +203,54 @@ TEST_F(DateTimeEditTest, AHeldSpinButtonSpeedsUpOnTheClock) {
 
 // A press on a spin button whose step brings up a box (an application refusing the date with a word) ends with the
 // box: the window then holds no mouse and no repeat steps on. It took the mouse after the step, with the box's
-// cancel already past: the repeat stepped on, box after box, and a click elsewhere went to the window.
+// cancel already past: the repeat stepped the year on and on, and a click elsewhere went to the window. A step that
+// is taken holds the press as ever, until the button is let go.
 TEST_F(DateTimeEditTest, ASpinPressWhoseStepBringsUpABoxHoldsNothingAfterIt) {
+  // The year a step would take is refused with a box where `refused`.
   class Refusing : public CGXBDateTimeCtrl {
    public:
     BOOL OnChanging(const COleDateTime&) override {
+      if (!refused) return TRUE;
       MessageBox("Not that year.", "Year", MB_OK);
       return FALSE;
     }
+    bool refused = false;
   };
   plat::ScriptedAutomation automation;
   automation.Reply(plat::SystemUiKind::MessageBox, {IDOK, {}, 0}, {}, true);
   plat::SetAutomationProvider(&automation);
-  for (const bool up : {true, false}) {
-    SCOPED_TRACE(up ? "up" : "down");
-    dt = std::make_unique<Refusing>();
+  const struct {
+    bool refused, up;
+    int year;  // after the press, a second held and the release
+  } cases[] = {{true, true, 2000}, {true, false, 2000}, {false, true, 2015}, {false, false, 1985}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.refused ? "refused" : "taken") + (c.up ? " up" : " down"));
+    auto* refusing = new Refusing;
+    dt.reset(refusing);
     dt->SetDateTime(Dt(2000, 6, 1));
     dt->SetCustomFormat("yyyy");
     ASSERT_TRUE(dt->Create(WS_VISIBLE | CGXBDateTimeCtrl::kSpin, CRect(10, 10, 210, 32), parent.get(), 5));
     dt->SetFocus();
     Pump();
+    refusing->refused = c.refused;
     plat::ClearShownLog();
     const CRect spin = dt->GetGadget(0)->GetRect();
-    const POINT at = ExtrasTest::At(dt->m_hWnd, spin.left + 8, up ? spin.top + 3 : spin.bottom - 3);
+    const POINT at = ExtrasTest::At(dt->m_hWnd, spin.left + 8, c.up ? spin.top + 3 : spin.bottom - 3);
     auto& input = plat::InputRouter::Instance();
     input.ButtonDown(plat::MouseButton::Left, at);
     Pump();
-    EXPECT_EQ(::GetCapture(), nullptr);
-    EXPECT_FALSE(dt->GetGadget(0)->HasTimer());
-    plat::AdvanceAndPump(2000);  // the first delay and many repeats, were there any
+    EXPECT_EQ(::GetCapture() == dt->m_hWnd, !c.refused);
+    EXPECT_EQ(!!dt->GetGadget(0)->HasTimer(), !c.refused);
+    plat::AdvanceAndPump(500 + 100 * 13);  // the first delay and 13 more: 14 repeats
     input.ButtonUp(plat::MouseButton::Left, at);
     Pump();
-    EXPECT_EQ(dt->GetDateTime().GetYear(), 2000);
+    EXPECT_EQ(dt->GetDateTime().GetYear(), c.year);
+    EXPECT_EQ(::GetCapture(), nullptr);
+    EXPECT_FALSE(dt->GetGadget(0)->HasTimer());
     EXPECT_EQ(static_cast<CGXBDTSpinGadget*>(dt->GetGadget(0))->GetState(), 0u);
     int boxes = 0;
     for (const auto& shown : plat::ShownLog()) boxes += shown.request.kind == plat::SystemUiKind::MessageBox;
-    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(boxes, c.refused ? 1 : 0);
     dt.reset();
   }
   plat::SetAutomationProvider(nullptr);
