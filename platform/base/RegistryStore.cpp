@@ -19,7 +19,6 @@
 #include "platform/base/CodePage.h"
 #include "platform/base/PathDialect.h"
 #include "platform/base/RegularFile.h"
-#include "platform/base/SettingsEntries.h"
 #include "platform/base/SystemError.h"
 #include "safepath/HeldPath.h"
 #include "safepath/SaveLock.h"
@@ -327,17 +326,14 @@ struct State {
   const struct Look* look = nullptr;
 };
 
-// The look of a change after its text landed under a lock that no longer ordered its save (Changing): the store's
-// entries before the change, and the store file as the look read it (`read`: whole, and in the store's form), its text,
-// status and tree.
+// The look of a change after its text landed under a lock that no longer ordered its save (Changing): the store file as
+// the look read it (`read`: whole, and in the store's form), its text, status and tree.
 struct Look {
-  SettingsEntries before;
   bool read = false;
   std::string text;
   struct stat opened {};
   Tree loaded;
   std::string dump;  // the tree loaded, as DumpAll writes it
-  SettingsEntries now;
 };
 
 State& TheState() {
@@ -781,29 +777,49 @@ constexpr LONG kSaveLockLostLanded = -3;
 // Changing answers why.
 constexpr LONG kChangeNotHeld = -4;
 
-// The entries of a store text in the form DumpAll writes: each key of a header (and the keys on its way), and each
-// value by its name, with the rest of its line.
-SettingsEntries EntriesOfDump(std::string_view text) {
-  SettingsEntries entries;
-  std::string_view key;
-  while (!text.empty()) {
-    const std::size_t end = std::min(text.find("\r\n"), text.size());
-    const std::string_view line = text.substr(0, end);
-    text.remove_prefix(std::min(end + 2, text.size()));
-    if (line.empty()) continue;
-    if (line.front() == '[') {
-      key = line.substr(1, line.size() - 2);
-      for (std::size_t slash = key.find('\\'); slash != key.npos; slash = key.find('\\', slash + 1))
-        entries.addSection(key.substr(0, slash));
-      entries.addSection(key);
-      continue;
-    }
-    // "name"=rest, the name escaped: its closing quote is the first one no backslash escapes.
-    std::size_t at = 1;
-    while (at < line.size() && line[at] != '"') at += line[at] == '\\' ? 2 : 1;
-    entries.addValue(key, line.substr(1, std::min(at, line.size()) - 1), line.substr(std::min(at + 2, line.size())));
+// What a change names, which a look (State::look) finds in the store file as the change leaves it, or makes no change:
+// the key it makes or opens (or, removing, deletes), or a value of that key it sets (or removes). That is each key and
+// value the change made, set or removed: the keys it made are those on the named key's path, and the keys and values
+// it deleted those below it; and a key or value the store held as the change leaves it counts too (another program may
+// have saved it otherwise since the write). Where the file holds no key of the path, it holds none below it either.
+struct Change {
+  const Key* key = nullptr;
+  const std::string* value = nullptr;  // the value's name; null: the key itself
+  bool removes = false;
+};
+
+// The key of the same path as `key` (of the store's tree) in `loaded`, null where it has none: the path written out
+// (no longer than the key's header in the store file, whatever the depth) and walked down from the root there, each
+// name found ignoring case. Throws std::bad_alloc.
+const Key* SamePathIn(const State& s, const Tree& loaded, const Key* key) {
+  std::size_t size = 0;
+  const Key* root = key;
+  for (; root->Parent(); root = root->Parent()) size += root->Name().size() + 1;
+  std::string path(size, '\\');
+  for (const Key* k = key; k->Parent(); k = k->Parent()) {
+    size -= k->Name().size();
+    std::copy(k->Name().begin(), k->Name().end(), path.begin() + static_cast<std::ptrdiff_t>(size));
+    --size;
   }
-  return entries;
+  const Key* there = loaded.roots[s.tree.IndexOf(root)].get();
+  std::string_view rest = path;
+  for (std::string_view part = NextPart(rest); there && !part.empty(); part = NextPart(rest)) there = there->Find(part);
+  return there;
+}
+
+// Whether the tree read from the store file holds what the change names as the change leaves it (the store's tree
+// holds the change; a key it deletes is still there): the key of the same path (none where the change deletes it),
+// and in it the value of that name with the same type and data (none where the change removes it). Throws
+// std::bad_alloc.
+bool Holds(const State& s, const Tree& loaded, const Change& change) {
+  const Key* const there = SamePathIn(s, loaded, change.key);
+  if (!change.value) return (there != nullptr) != change.removes;
+  const ValueMap* const theirs = there ? there->Values() : nullptr;
+  const auto found = theirs ? theirs->find(*change.value) : ValueMap::const_iterator();
+  if (!theirs || found == theirs->end()) return change.removes;
+  if (change.removes) return false;
+  const Value& set = change.key->Values()->find(*change.value)->second;
+  return found->second.type == set.type && found->second.data == set.data;
 }
 
 // Reads the store file for a look (Look::read tells whether it was read whole and in the store's form). Throws
@@ -815,28 +831,24 @@ void ReadForLook(const std::string& file, Look& look) {
       !Parse(look.loaded, look.text))
     return;
   look.dump = DumpAll(look.loaded);
-  look.now = EntriesOfDump(look.dump);
   look.read = true;
 }
 
-// Writes the tree through to the store file when there is one, without `skip` (a deletion to be made once it is
-// written); a text larger than the store loads is not written (the next load would refuse the file, and every key
-// in it). A text that cannot get its memory is not written either. The file's save lock is held while it is written
-// (kSaveLockBusy where another program's save holds it: it is not waited for under the mutex), and the file is written
-// only where it is still as this process loaded or last wrote it (ERROR_FILE_CHANGED_SINCE_READ: another program
-// changed it since, whose change the tree does not hold). A save the lock no longer ordered keeps the file as it left
-// it as the one written last: unwritten (kSaveLockLost), the change made again is written over it; written
+// Writes the tree through to the store file when there is one, without the key the change deletes (a deletion to be
+// made once it is written); a text larger than the store loads is not written (the next load would refuse the file,
+// and every key in it). A text that cannot get its memory is not written either. The file's save lock is held while it
+// is written (kSaveLockBusy where another program's save holds it: it is not waited for under the mutex), and the file
+// is written only where it is still as this process loaded or last wrote it (ERROR_FILE_CHANGED_SINCE_READ: another
+// program changed it since, whose change the tree does not hold). A save the lock no longer ordered keeps the file as
+// it left it as the one written last: unwritten (kSaveLockLost), the change made again is written over it; written
 // (kSaveLockLostLanded), Changing looks at it. At that look (State::look) nothing is written: the answer is whether the
-// file the look read holds the change (kChangeNotHeld where it does not).
-LONG Persist(State& s, const Key* skip = nullptr) {
+// file the look read holds what the change names as the change leaves it (kChangeNotHeld where it does not).
+LONG Persist(State& s, const Change& change) {
   if (!s.file) return ERROR_SUCCESS;
   try {
-    std::string text = DumpAll(s.tree, skip);
     // A look writes nothing: the change is made where the file holds it as written.
-    if (s.look)
-      return s.look->read && SettingsEntries::HoldsChange(s.look->before, EntriesOfDump(text), s.look->now)
-                 ? ERROR_SUCCESS
-                 : kChangeNotHeld;
+    if (s.look) return s.look->read && Holds(s, s.look->loaded, change) ? ERROR_SUCCESS : kChangeNotHeld;
+    std::string text = DumpAll(s.tree, change.removes && !change.value ? change.key : nullptr);
     if (text.size() > RegistryStore::kMaxFileBytes) return static_cast<LONG>(ERROR_STORE_TOO_LARGE);
     // A path its walk fails on is left to the save, which reports why.
     safepath::HeldPath held;
@@ -895,7 +907,7 @@ LONG SetValue(State& s, Key* k, MadeKeys& made, LPCSTR name, DWORD type, const B
     it = values.emplace(v.name, std::move(v)).first;
     ValueAdded(s, k, it);
   }
-  const LONG r = Persist(s);
+  const LONG r = Persist(s, {k, &it->second.name});
   if (r) {
     // A change the store file did not take is not made.
     if (old) {
@@ -987,7 +999,6 @@ LSTATUS Changing(Call&& call) {
         return made;
       }
       Look look;
-      look.before = EntriesOfDump(DumpAll(s.tree));
       ReadForLook(*s.file, look);
       s.look = &look;
       LSTATUS made = call(s);
@@ -1130,8 +1141,9 @@ LSTATUS RegCreateKeyEx(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM, voi
     plat::Key* made = nullptr;
     if (const LONG r = plat::OpenOrMake(s, k, subKey, k, made)) return r;
     plat::MadeKeys pending(s, made);
-    if (pending.Any()) {
-      if (const LONG r = plat::Persist(s)) return r;
+    // At a look the key is looked for in the file also where the store had it: the answer tells that the file holds it.
+    if (pending.Any() || s.look) {
+      if (const LONG r = plat::Persist(s, {k})) return r;
     }
     pending.Keep();
     if (disposition) *disposition = made ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
@@ -1214,7 +1226,7 @@ LSTATUS RegDeleteKey(HKEY key, LPCSTR subKey) {
       if (!k) return static_cast<LONG>(ERROR_FILE_NOT_FOUND);
     }
     // Written first: a change the store file did not take is not made.
-    if (const LONG r = plat::Persist(s, k)) return r;
+    if (const LONG r = plat::Persist(s, {k, nullptr, true})) return r;
     plat::RemoveSubkey(s, k->Parent(), k);
     // Only the keys deleted are visited for their handles, not every handle for its key; none to visit when no
     // handle is open on any key.
@@ -1280,7 +1292,7 @@ LSTATUS RegDeleteValue(HKEY key, LPCSTR name) {
     if (!values || it == values->end()) return static_cast<LONG>(ERROR_FILE_NOT_FOUND);
     plat::ValueRemoving(s, k, it);
     auto removed = values->extract(it);
-    const LONG r = plat::Persist(s);
+    const LONG r = plat::Persist(s, {k, &removed.mapped().name, true});
     if (r) {
       // A change the store file did not take is not made.
       plat::ValueAdded(s, k, values->insert(std::move(removed)).position);

@@ -9,9 +9,9 @@
 // written over (ERROR_FILE_CHANGED_SINCE_READ; setting the file again loads it), since the tree written whole would
 // drop that program's change. A change whose write landed while its save lock no longer ordered it (a lock file of the
 // user's removed meanwhile) is not written again: the file is read, under the lock taken anew or without one where none
-// can be had, and the change is made where the file holds it (each key and value it made, set or removed), else
-// refused; either way the tree then holds what was read, and the store keeps that file as the one it last read.
-// Setting the file loads it; without one (the default, and what each test starts with) the
+// can be had, and the change is made where the file holds it as the change leaves it (the key it made or opened, or
+// deleted, or the value it set or removed, also where the store held it so before), else refused; either way the
+// tree then holds what was read, and the store keeps that file as the one it last read. Setting the file loads it; without one (the default, and what each test starts with) the
 // tree lives in memory only. A handle is a token for its key (a store file set later points it at the key
 // of the same path there): a handle whose key was deleted answers ERROR_KEY_DELETED. A call that cannot get
 // the memory it needs answers ERROR_NOT_ENOUGH_MEMORY and changes nothing, in memory or in the file.
@@ -19,7 +19,8 @@
 // Store file form (one entry a line, CR-LF):  [HKEY_CURRENT_USER\Software\App]  then  "name"=sz:text,
 // "name"=dword:00000010 or "name"=hex:01,02 for other types; backslashes and quotes in names and texts are
 // escaped with a backslash, line breaks as \n and \r. A root's own values come under its name alone,
-// [HKEY_CURRENT_USER].
+// [HKEY_CURRENT_USER]. A key of no value and no subkey is its header alone; one of subkeys only, and a root without
+// values of its own, have no header (their subkeys' headers make them; the four roots are always there).
 #pragma once
 
 #include <cstdint>

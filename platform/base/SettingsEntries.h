@@ -1,6 +1,6 @@
 // SettingsEntries: a settings text taken as its entries, for the look whether a file holds a save's change: each
-// section (of a settings file; a key, of the registry store's file) that exists, and each value in one, by name,
-// matching names ignoring case (code page 1252) as both readers do. Comments, layout and order are no entries.
+// section that exists, and each value in one, by name, matching names ignoring case (code page 1252) as the reader
+// does. Comments, layout and order are no entries.
 #pragma once
 
 #include <map>

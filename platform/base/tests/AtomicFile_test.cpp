@@ -23,6 +23,7 @@
 #include <functional>
 #include <initializer_list>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -1632,7 +1633,7 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
   // a folder where no temporary file can be made, or as a file whose attributes the temporary file cannot be given.
   enum class Way { Rename, SecondLink, SecondLinkNoRoomReserved, NoTemporary, NoAttributes };
   std::vector<Door> doors = SaveDoors();
-  // Doors whose change removes what the file holds, met after the first write only.
+  // Doors met after the first write only: those whose change removes what the file holds, and the edges below.
   const std::size_t removing = doors.size();
   doors.push_back({"a key deleted", "[S]\r\nk=1\r\n", [](const std::string& f) {
                      return WritePrivateProfileString("S", "k", nullptr, f.c_str()) ? 0 : GetLastError();
@@ -1650,8 +1651,59 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
                      plat::RegistryStore::Reset();
                      return deleted;
                    }});
+  // The registry store's doors at the edges of what a change makes or removes (an empty key, made by a path with empty
+  // names; a key of one empty subkey or of one value; a root's own value; a root's last key), met after the first write
+  // only, each with its mark: a text the file holds once the change is made (or, for a removal, no longer holds), and
+  // the text the other program saves over the write from where not the file's text before the change (a value set to
+  // the text the store holds, which another program's save then changes).
+  struct Mark {
+    std::string text;
+    bool removes = false;
+    std::string savedOverFrom = {};
+  };
+  std::map<std::string, Mark> marks;
+  const auto storeDoor = [&](const char* name, std::string text, Mark mark, std::function<LSTATUS()> change) {
+    marks[name] = std::move(mark);
+    doors.push_back({name, std::move(text), [change](const std::string& f) {
+                       plat::RegistryStore::Reset();
+                       const DWORD answer =
+                           plat::RegistryStore::SetStoreFile(f) ? static_cast<DWORD>(change()) : GetLastError();
+                       storeHeld = plat::RegistryStore::Dump();
+                       plat::RegistryStore::Reset();
+                       return answer;
+                     }});
+  };
+  const auto made = [](const char* path) {
+    HKEY key = nullptr;
+    const LSTATUS answer = RegCreateKey(HKEY_CURRENT_USER, path, &key);
+    RegCloseKey(key);
+    return answer;
+  };
+  const std::string app = "[HKEY_CURRENT_USER\\App]\r\n\"k\"=sz:1\r\n";
+  storeDoor("an empty key made", app, {"[HKEY_CURRENT_USER\\App\\Empty]\r\n"}, [&] { return made("App\\\\Empty\\"); });
+  storeDoor("a key of one empty subkey made", app, {"[HKEY_CURRENT_USER\\App\\Sub\\Empty]\r\n"},
+            [&] { return made("App\\Sub\\Empty"); });
+  storeDoor("a key of one value made", app, {"[HKEY_CURRENT_USER\\App\\One]\r\n\"v\"=sz:x\r\n"},
+            [] { return RegSetKeyValue(HKEY_CURRENT_USER, "App\\One", "v", REG_SZ, "x", 2); });
+  storeDoor("a root's own value set", app, {"[HKEY_CURRENT_USER]\r\n\"\"=sz:x\r\n"}, [] {
+    return RegSetValueEx(HKEY_CURRENT_USER, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>("x"), 2);
+  });
+  storeDoor("a value set to the text it holds", app,
+            {"\"k\"=sz:1", false, "[HKEY_CURRENT_USER\\App]\r\n\"k\"=sz:2\r\n"},
+            [] { return RegSetKeyValue(HKEY_CURRENT_USER, "App", "k", REG_SZ, "1", 2); });
+  storeDoor("an empty key deleted", app + "[HKEY_CURRENT_USER\\App\\Empty]\r\n", {"\\Empty]", true},
+            [] { return RegDeleteKey(HKEY_CURRENT_USER, "App\\Empty"); });
+  storeDoor("a key of one empty subkey deleted", app + "[HKEY_CURRENT_USER\\App\\Sub\\Empty]\r\n", {"\\Sub", true},
+            [] { return RegDeleteKey(HKEY_CURRENT_USER, "App\\Sub"); });
+  storeDoor("a key of one value deleted", app + "[HKEY_CURRENT_USER\\App\\One]\r\n\"v\"=sz:x\r\n", {"\\One]", true},
+            [] { return RegDeleteKey(HKEY_CURRENT_USER, "App\\One"); });
+  storeDoor("a root's last key deleted", app, {"\\App]", true}, [] { return RegDeleteKey(HKEY_CURRENT_USER, "App"); });
+  storeDoor("a root's only value deleted", "[HKEY_CURRENT_USER]\r\n\"\"=sz:1\r\n", {"\"\"=", true},
+            [] { return RegDeleteValue(HKEY_CURRENT_USER, nullptr); });
   // Whether the file's text holds the door's change.
   const auto changed = [&](const Door* door, const std::string& text) {
+    if (const auto mark = marks.find(door->name); mark != marks.end())
+      return (text.find(mark->second.text) == text.npos) == mark->second.removes;
     if (door >= &doors[removing]) return text.find(door->text.rfind("[HKEY", 0) == 0 ? "\"k\"" : "k=1") == text.npos;
     return text.find(door->text.rfind("[HKEY", 0) == 0 ? "\"new\"" : "new=x") != text.npos;
   };
@@ -1731,6 +1783,9 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
     Put(file, row.door->text);
     ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
     const std::string before = ReadAll(file);
+    const auto mark = marks.find(row.door->name);
+    const std::string savedOverFrom =
+        mark != marks.end() && !mark->second.savedOverFrom.empty() ? mark->second.savedOverFrom : before;
     if (row.way == Way::SecondLink || row.way == Way::SecondLinkNoRoomReserved) {
       ASSERT_EQ(::link(file.c_str(), (dir / "second.dao").c_str()), 0);  // written in place
     }
@@ -1817,7 +1872,7 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
           }
         }
         if (row.then != Then::Nothing) {
-          Put(dir / "theirs.new", (row.then == Then::SavesOver ? before : landed) + theirs);
+          Put(dir / "theirs.new", (row.then == Then::SavesOver ? savedOverFrom : landed) + theirs);
           std::filesystem::rename(dir / "theirs.new", file);
           EXPECT_TRUE(ReadLockedAgain(file));
         }
@@ -1890,7 +1945,7 @@ TEST(AtomicFile, ASaveWhoseLockFileIsReplacedWhileHeldIsMadeAgainOrRefusedAtEver
       EXPECT_EQ(stage, 1);
       EXPECT_EQ(creates, row.then == Then::SavesOver && row.answer == 0 ? 2 : 1);
       if (row.then == Then::SavesOver && row.answer != 0) {
-        EXPECT_EQ(text, before + theirs);
+        EXPECT_EQ(text, savedOverFrom + theirs);
       } else if (row.then == Then::SavesOver) {
         EXPECT_TRUE(changed(row.door, text)) << text;
         EXPECT_NE(text.find(theirs), std::string::npos) << text;

@@ -3,11 +3,13 @@
 // ends the program on an allocation it cannot make rather than failing it, so a limit of the system's would not do.
 // Each case runs in a child process of its own, which reports what it saw and must end normally.
 #include "platform/base/RegistryStore.h"
+#include "platform/base/FileFaults.h"
 #include "platform/base/SystemError.h"
 
 #include <gtest/gtest.h>
 
 #include <malloc.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,8 +21,11 @@
 #include <limits>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "platform/base/tests/TempDir.h"
+#include "safepath/SaveLock.h"
+#include "safepath/tests/OtherLocks.h"
 
 namespace {
 
@@ -292,4 +297,52 @@ TEST(RegistryStoreMemory, EachCallThatCannotGetItsMemoryChangesNothingAndKeepsTh
                   ? "refused, then done; not changed"
                   : "refused, then done; changed and written");
   }
+}
+
+// A change whose write landed as its save lock went (the lock file replaced just after the write) is looked for in the
+// store file read again, within the heap of the tree read and half as much besides, on a file of a key 100,000 levels
+// deep: a value set on it, a key made beside it and the deep key deleted are each done. Before, the look took the path
+// of each key on the deep key's way as a text of its own (about 10 GB here), and the change was refused.
+TEST(RegistryStoreMemory, TheLookAfterALostLockTakesTheHeapOfTheFileReadAgain) {
+  TempDir dir;
+  ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+  const std::string file = dir / "registry.txt", places = dir / "places";
+  std::string path;
+  for (int level = 0; level < 100000; ++level) path += "\\d";
+  const std::string text = "[HKEY_CURRENT_USER" + path + "]\r\n\"v\"=sz:deep\r\n";
+  std::ofstream(file, std::ios::binary) << text;
+  ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+  // A reader's lock keeps the file's own lock from the save, which takes the user's.
+  const auto previous =
+      safepath::SetLockPlaces([&](uid_t) { return std::vector<safepath::LockPlace>{{places, true}}; });
+  other_locks::Holder reader(dir.Path(), "registry.txt", other_locks::Kind::Read, other_locks::Follow::Name);
+  ASSERT_TRUE(reader.holding());
+  EXPECT_EQ(InChild(std::numeric_limits<std::size_t>::max() / 2, [&] {
+              if (!plat::RegistryStore::SetStoreFile(file)) return "refused: " + plat::SystemErrorText(GetLastError());
+              HKEY deep = nullptr, made = nullptr;
+              RegOpenKey(HKEY_CURRENT_USER, path.c_str(), &deep);
+              std::size_t lost = 0;
+              plat::FileFaultScope replaced([&](plat::FileStep step, const std::string& at) {
+                if (step == plat::FileStep::Flush && at == dir.Path().string()) {
+                  std::ofstream(places + "/new") << "";
+                  std::filesystem::rename(places + "/new", places + "/brim-save-locks/saves.lock");
+                  ++lost;
+                }
+                return 0;
+              });
+              // Room for the tree read again, and half as much besides.
+              g_cap = g_live + g_live / 2 * 3;
+              std::string report = "set: " + Status(RegSetValueEx(deep, "v", 0, REG_SZ,
+                                                                  reinterpret_cast<const BYTE*>("x"), 2));
+              report += "; made: " + Status(RegCreateKey(HKEY_CURRENT_USER, "App", &made));
+              RegCloseKey(made);
+              report += "; deleted: " + Status(RegDeleteKey(HKEY_CURRENT_USER, "d"));
+              g_cap = std::numeric_limits<std::size_t>::max();
+              RegCloseKey(deep);
+              const bool written = ReadFile(file) == "[HKEY_CURRENT_USER\\App]\r\n";
+              return report + (lost == 3 && written ? "" : "; the lock not lost at each write, or the file unwritten");
+            }),
+            "set: done; made: done; deleted: done");
+  reader.release();
+  safepath::SetLockPlaces(previous);
 }
