@@ -222,16 +222,26 @@ bool CDWFrequencyPage::AcceptsRecord() {
   return minimum && maximum && !FrequencyRefusal(*minimum, *maximum, &control);
 }
 
-bool CDWFrequencyPage::CheckFrequencies() {
+bool CDWFrequencyPage::JudgeFrequencies() {
   CFlagScope checking(m_bChecking);
   int control = 0;
   if (const char* refusal = FrequencyRefusal(m_dMinFreq, m_dMaxFreq, &control)) {
     RefuseInput(refusal, control);
     return false;
   }
+  return true;
+}
+
+void CDWFrequencyPage::StoreFrequencies() {
   CAnalysisData& record = Record();
   record.m_dMinFreq = kFrequencyRange.Stored(m_dMinFreq);
   record.m_dMaxFreq = kFrequencyRange.Stored(m_dMaxFreq);
+}
+
+bool CDWFrequencyPage::CheckFrequencies() {
+  if (!JudgeFrequencies())
+    return false;
+  StoreFrequencies();
   return true;
 }
 
@@ -241,25 +251,25 @@ bool CDWFrequencyPage::ValidateAndStore() {
   CFlagScope checking(m_bChecking);
   if (!UpdateData(TRUE))
     return false;
-  if (Custom()) {
-    CAnalysisData& record = Record();
-    if (m_nSampling >= 0 && m_nSampling <= 2)
-      record.m_nFreqSweepMode = kSweepModeOfSampling[m_nSampling];
+  // Everything the page holds is judged before anything is stored: a refused count or frequency leaves the sweep
+  // mode, both counts, the accuracy and the frequencies as the record held them.
+  const bool custom = Custom();
+  if (custom) {
     if (const char* refusal = SampleCountRefusal(m_nSampling, m_nSamples)) {
       RefuseInput(refusal, IDC_SAMPLES);
       return false;
     }
+  }
+  if (!JudgeFrequencies())
+    return false;
+  if (custom) {
+    CAnalysisData& record = Record();
+    if (m_nSampling >= 0 && m_nSampling <= 2)
+      record.m_nFreqSweepMode = kSweepModeOfSampling[m_nSampling];
     StoreSamples(m_nSampling);
     record.m_nAdaptiveSweepAccuracy = std::clamp(m_nAccuracy, 1, 3);
   }
-  if (!CheckFrequencies())
-    return false;
+  StoreFrequencies();
   SetValid();
   return true;
-}
-
-BOOL CDWFrequencyPage::OnKillActive() {
-  if (!UpdateData(TRUE))
-    return FALSE;
-  return CDWPage::OnKillActive();
 }

@@ -5,10 +5,11 @@
 //   frequency edit loses the focus -> (posted, once the focus has moved) exchange, CheckFrequencies,
 //                  UpdateButtons; a focus loss while a check runs, or one that a page validation overtook, checks
 //                  nothing
-//   ValidateAndStore -> exchange (the frequencies as their edits show them); Custom: sweep mode, sample count
-//                  (0..9999), accuracy; CheckFrequencies
+//   ValidateAndStore -> exchange (the frequencies as their edits show them); Custom: the sample count judged
+//                  (0..9999); the frequencies judged; only then stored: Custom: sweep mode, sample count, accuracy;
+//                  the frequencies
 //   AcceptsRecord  -> the same refusals (SampleCountRefusal, FrequencyRefusal) of the record's values as shown
-//   kill-active    -> exchange, then the base's (ValidateAndStore, UpdateButtons)
+//   kill-active    -> the base's (ValidateAndStore, whose exchange comes first, UpdateButtons)
 #pragma once
 
 #include "brimstead/wizards/DWPage.h"
@@ -49,7 +50,6 @@ public:
 
   BOOL OnInitDialog() override;
   BOOL OnSetActive() override;
-  BOOL OnKillActive() override;
   void DoDataExchange(CDataExchange* pDX) override;
 
   int m_nAccuracy = 2;   // 1..3
@@ -75,7 +75,11 @@ private:
   static const char* FrequencyRefusal(double minimum, double maximum, int* control);
   // What the page says of a sample count of a sampling choice (null when it takes it: 0 to 9999).
   static const char* SampleCountRefusal(int sampling, int samples);
-  // Refuses what FrequencyRefusal refuses of the fields, with its box; else stores both in hertz.
+  // Refuses what FrequencyRefusal refuses of the fields, with its box, and stores nothing.
+  bool JudgeFrequencies();
+  // Stores both fields in hertz.
+  void StoreFrequencies();
+  // JudgeFrequencies, then StoreFrequencies when they are taken (a frequency edit's focus loss).
   bool CheckFrequencies();
   // Stores the sample count into the count of the given sampling choice.
   void StoreSamples(int sampling);

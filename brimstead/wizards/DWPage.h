@@ -24,7 +24,8 @@ public:
   virtual CString GetHeaderText() = 0;
   virtual int GetPageFlag() { return m_nPageFlag; }
   virtual void SetPageFlag(int flag) { m_nPageFlag = flag; }
-  // Moves the controls into the current record; false keeps the wizard on the page.
+  // Moves the controls into the current record; false keeps the wizard on the page. A page judges everything it
+  // holds before it stores anything: a refusal (with its box) leaves the record as it was.
   virtual bool ValidateAndStore() = 0;
   // Whether the page's own check takes what the record holds for the page, judged from the record alone: Finish on
   // any page asks every page the run goes through, also pages never shown, whose controls do not hold the record.

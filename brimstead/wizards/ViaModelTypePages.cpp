@@ -50,17 +50,16 @@ void CDVModelTypePage::OnTypeClicked() { UpdateData(TRUE); }
 
 bool CDVModelTypePage::ValidateAndStore() {
   BeginValidation();
-  const bool moved = UpdateData(TRUE) != FALSE;
+  // The impedance is judged before anything is stored: a refused one leaves the model type as the record held it too.
+  if (!UpdateData(TRUE))
+    return false;
   CDiffViaAnalysisData* record = GetDiffViaAnalysisData();
   if (!record)
     return false;
-  // The model type is stored even when the impedance was refused.
   if (record->m_bDiffViaType) {
     record->m_bExportDifferentialMode = m_nModelType == 1;
     record->m_bExportCommonMode = m_nModelType == 2;
   }
-  if (!moved)
-    return false;
   record->m_dNormalImpedance = kNormalImpedanceRange.Stored(m_dImpedance);
   SetValid();
   return true;

@@ -907,10 +907,41 @@ void StoreAsItsPage(int page, int edit, double number) {
   }
 }
 
+// The whole current record: what its settings file holds (all but the time of the save), its numbers in full, and
+// what it holds and lends of the host's.
+std::string WholeRecord(const fs::path& scratch) {
+  CAnalysisData& r = *GetAnalysisData();
+  const CString path = r.m_SettingsPath;
+  r.m_SettingsPath = scratch.string().c_str();
+  EXPECT_TRUE(r.Save());
+  r.m_SettingsPath = path;
+  std::ifstream saved(scratch, std::ios::binary);
+  std::ostringstream out;
+  for (std::string line; std::getline(saved, line);)
+    if (line.rfind("DateTime=", 0) != 0)
+      out << line << '\n';
+  saved.close();
+  fs::remove(scratch);
+  const auto* via = dynamic_cast<CDiffViaAnalysisData*>(&r);
+  const auto* extractor = dynamic_cast<CModelExtractorAnalysisData*>(&r);
+  out.precision(17);
+  out << r.m_dMinFreq << ' ' << r.m_dMaxFreq << ' ' << r.m_dTargetImpedance << ' ' << r.m_dFDTDInterval << ' '
+      << (via ? via->m_dNormalImpedance : extractor ? extractor->m_dNormalImpedance : 0) << " save "
+      << int(r.m_bSaveSettings) << " path '" << r.m_SettingsPath.GetString() << "' buffer "
+      << static_cast<const void*>(r.m_pSettingsCopyBuffer) << " '"
+      << (r.m_pSettingsCopyBuffer ? r.m_pSettingsCopyBuffer : "") << "' taken '" << r.m_TakenBackSettingsCopy.GetString()
+      << "' made '" << r.m_MadeSettingsCopy.GetString() << "' offered '" << r.m_OfferedLastConfiguration.GetString()
+      << "' withdrawn " << r.m_nWithdrawnOffers << " flags " << int(r.m_PageFlags[0]) << int(r.m_PageFlags[1])
+      << " record " << CurrentAnalysisDataSerial();
+  return out.str();
+}
+
 // Every number field of the four wizards, with numbers at the edge of what its edit shows (15 significant digits):
 // Next takes what the page's check of the record (AcceptsRecord) then takes, and refuses, with the box Finish gives,
 // what that check refuses of the record holding the typed number. A number Next takes is stored as the edit shows
-// it: shown again after Back, Next takes it again.
+// it: shown again after Back, Next takes it again. A refused page keeps the whole record as it was at every way of
+// leaving it (Next, "Save && Close", the host's "Use last configuration" and Run), also where the page holds other
+// choices (clicked before the numbers were typed) that it stores once it is left; a page that takes them is left.
 TEST_F(FinishJudgement, NextTakesExactlyTheNumbersFinishTakesAndRefusesTheRestWithFinishsBox) {
   struct Typed {
     int edit;
@@ -923,6 +954,7 @@ TEST_F(FinishJudgement, NextTakesExactlyTheNumbersFinishTakesAndRefusesTheRestWi
     int page;
     std::vector<Typed> typed;
     std::string box;   // empty: Next takes the numbers
+    std::vector<int> clicks = {};   // buttons of the page clicked before the numbers are typed
   };
   // Custom settings, the time domain on: every number field shows.
   const std::string custom = "Mode=Custom\r\nUseFDTD=1\r\n";
@@ -976,42 +1008,115 @@ TEST_F(FinishJudgement, NextTakesExactlyTheNumbersFinishTakesAndRefusesTheRestWi
        {{CMENormImpedancePage::IDC_IMPEDANCE, "10000.00000000001"}}, ""},
       {"an extractor impedance a last shown digit above", Wizard::Extractor, custom, CMENormImpedancePage::IDD,
        {{CMENormImpedancePage::IDC_IMPEDANCE, "10000.0000000001"}}, impedanceRange},
+      // Linear sampling chosen on an adaptive sweep, with a count one past the most and at it.
+      {"linear chosen with one sample too many", Wizard::Decoupling, lumped, kFrequencies,
+       {{CDWFrequencyPage::IDC_SAMPLES, "10000"}}, "Enter number of samples between 0 and 9999",
+       {CDWFrequencyPage::IDC_LINEAR}},
+      {"linear chosen with the most samples", Wizard::Decoupling, lumped, kFrequencies,
+       {{CDWFrequencyPage::IDC_SAMPLES, "9999"}}, "", {CDWFrequencyPage::IDC_LINEAR}},
+      {"linear chosen with far too many samples", Wizard::Extractor, custom, kFrequencies,
+       {{CDWFrequencyPage::IDC_SAMPLES, "99999"}}, "Enter number of samples between 0 and 9999",
+       {CDWFrequencyPage::IDC_LINEAR}},
+      {"adaptive chosen with one sample too few", Wizard::Bypass, custom + "FreqSweepMode=Linear\r\n", kFrequencies,
+       {{CDWFrequencyPage::IDC_SAMPLES, "-1"}}, "Enter 0 to use default number of sweeps",
+       {CDWFrequencyPage::IDC_ADAPTIVE}},
+      // A count the page takes, with a new sampling, and a frequency it refuses.
+      {"logarithmic chosen with a minimum a last shown digit below the least", Wizard::Decoupling, lumped,
+       kFrequencies, {{CDWFrequencyPage::IDC_SAMPLES, "9999"}, {kMin, "0.000999999999999999"}, {kMax, "300"}},
+       "Enter minimum frequency 0.001 MHz or greater", {CDWFrequencyPage::IDC_LOGARITHMIC}},
+      {"logarithmic chosen with a maximum that shows as the minimum", Wizard::ViaModel, custom, kFrequencies,
+       {{CDWFrequencyPage::IDC_SAMPLES, "0"}, {kMin, "1"}, {kMax, "1.000000000000001"}}, notAboveMinimum,
+       {CDWFrequencyPage::IDC_LOGARITHMIC}},
+      // What no number reads as is refused by the exchange's prompt.
+      {"a count that is no number", Wizard::Decoupling, lumped, kFrequencies, {{CDWFrequencyPage::IDC_SAMPLES, "12abc"}},
+       "Please enter an integer.", {CDWFrequencyPage::IDC_LINEAR}},
+      {"a maximum that is no number", Wizard::Extractor, custom, kFrequencies, {{kMax, "3e"}}, "Please enter a number.",
+       {CDWFrequencyPage::IDC_LOGARITHMIC}},
+      // A pair's model type chosen, with an impedance one shown digit past the least and at it.
+      {"a pair's differential model with an impedance a last shown digit below", Wizard::ViaModel,
+       custom + "DiffViaType=1\r\n", CDVModelTypePage::IDD,
+       {{CDVModelTypePage::IDC_IMPEDANCE, "0.000999999999999999"}}, impedanceRange,
+       {CDVModelTypePage::IDC_DIFFERENTIAL}},
+      {"a pair's common model with an impedance that shows as the least", Wizard::ViaModel,
+       custom + "DiffViaType=1\r\n", CDVModelTypePage::IDD,
+       {{CDVModelTypePage::IDC_IMPEDANCE, "0.0009999999999999999"}}, "", {CDVModelTypePage::IDC_COMMON}},
   };
   automation.Reply(plat::SystemUiKind::MessageBox, {IDOK, {}, 0}, "", true);
-  const fs::path settings = dir / "numbers.dao";
+  const fs::path settings = dir / "numbers.dao", other = dir / "other.dao", scratch = dir / "whole.dao";
+  enum class Leave { Next, SaveAndClose, HostsLoad, HostsRun };
   for (const NumberRow& row : rows) {
-    SCOPED_TRACE(row.name);
     const bool takes = row.box.empty();
-    std::ofstream(settings, std::ios::binary | std::ios::trunc) << SettingsText(row.kind, row.options, "VCC_3V3");
-    ASSERT_TRUE(OpenOn(row.kind, true, settings));
-    CDWPage* page = Page(row.page, true);
-    ASSERT_NE(page, nullptr);
-    ASSERT_EQ(ActivePageId(), row.page);
-    for (const Typed& typed : row.typed)
-      ::SetWindowText(Dialog().FindPageControl(typed.edit, row.page), typed.text);
-    const int boxes = BoxesSaying(row.box);
-    const std::size_t allBoxes = plat::ShownLog().size();
-    Click(BarButton(brimwiz::IDC_WIZ_NEXT));
-    Pump();
-    EXPECT_EQ(ActivePageId() != row.page, takes) << "Next";
-    if (takes) {
-      EXPECT_EQ(plat::ShownLog().size(), allBoxes) << "no box";
-      EXPECT_TRUE(page->AcceptsRecord()) << "the record Next stored";
-      Click(BarButton(brimwiz::IDC_WIZ_BACK));
-      Pump();
+    const std::string text = SettingsText(row.kind, row.options, "VCC_3V3");
+    std::ofstream(other, std::ios::binary | std::ios::trunc) << text;
+    for (const Leave leave : {Leave::Next, Leave::SaveAndClose, Leave::HostsLoad, Leave::HostsRun}) {
+      // The bypass and via-model loads leave no page; a run the page lets go on is judged by the tables above.
+      const bool loadsAtTheStartPage = row.kind == Wizard::Decoupling || row.kind == Wizard::Extractor;
+      if ((leave == Leave::HostsLoad && !loadsAtTheStartPage) || (leave == Leave::HostsRun && takes))
+        continue;
+      SCOPED_TRACE(std::string(row.name) + " " + std::to_string(static_cast<int>(leave)));
+      std::ofstream(settings, std::ios::binary | std::ios::trunc) << text;
+      ASSERT_TRUE(OpenOn(row.kind, true, settings));
+      CDWPage* page = Page(row.page, true);
+      ASSERT_NE(page, nullptr);
       ASSERT_EQ(ActivePageId(), row.page);
-      Click(BarButton(brimwiz::IDC_WIZ_NEXT));
-      Pump();
-      EXPECT_NE(ActivePageId(), row.page) << "the number shown again is taken again";
-      EXPECT_EQ(plat::ShownLog().size(), allBoxes);
-    } else {
-      EXPECT_EQ(BoxesSaying(row.box), boxes + 1);
+      for (const int button : row.clicks)
+        Click(Dialog().FindPageControl(button, row.page));
       for (const Typed& typed : row.typed)
-        EXPECT_EQ(Text(Dialog().FindPageControl(typed.edit, row.page)), typed.text) << "the edit keeps what was typed";
+        ::SetWindowText(Dialog().FindPageControl(typed.edit, row.page), typed.text);
+      GetAnalysisData()->m_bSaveSettings = leave == Leave::SaveAndClose;
+      const int boxes = BoxesSaying(row.box);
+      const std::size_t allBoxes = plat::ShownLog().size();
+      callback.Clear();
+      std::string before = WholeRecord(scratch);
+      bool answer = true;
+      switch (leave) {
+        case Leave::Next: Click(BarButton(brimwiz::IDC_WIZ_NEXT)); break;
+        case Leave::SaveAndClose: Click(CancelButton()); break;
+        case Leave::HostsLoad: answer = api->LoadSettings(other.string().c_str()); break;
+        case Leave::HostsRun:
+          // The host's Run takes its buffer back and clicks Finish, which the page then refuses.
+          answer = api->Run();
+          before = WholeRecord(scratch);
+          break;
+      }
+      Pump();
+      EXPECT_EQ(answer, takes || leave != Leave::HostsLoad) << "the host's answer";
+      if (leave == Leave::SaveAndClose || !takes) {
+        EXPECT_EQ(api->GetWizardWindow() != nullptr, !takes) << "a refused page keeps the wizard open";
+      }
+      if (!api->GetWizardWindow()) {
+        CloseWizard();
+        continue;
+      }
+      EXPECT_EQ(ActivePageId() != row.page, takes) << "left";
+      if (takes && leave == Leave::Next) {
+        EXPECT_EQ(plat::ShownLog().size(), allBoxes) << "no box";
+        EXPECT_TRUE(page->AcceptsRecord()) << "the record Next stored";
+        Click(BarButton(brimwiz::IDC_WIZ_BACK));
+        Pump();
+        ASSERT_EQ(ActivePageId(), row.page);
+        Click(BarButton(brimwiz::IDC_WIZ_NEXT));
+        Pump();
+        EXPECT_NE(ActivePageId(), row.page) << "the number shown again is taken again";
+        EXPECT_EQ(plat::ShownLog().size(), allBoxes);
+      } else if (!takes) {
+        EXPECT_EQ(BoxesSaying(row.box), boxes + 1);
+        EXPECT_EQ(plat::ShownLog().size(), allBoxes + 1) << "that box alone";
+        EXPECT_EQ(ActivePageId(), row.page);
+        for (const Typed& typed : row.typed)
+          EXPECT_EQ(Text(Dialog().FindPageControl(typed.edit, row.page)), typed.text) << "the edit keeps what was typed";
+        EXPECT_EQ(WholeRecord(scratch), before) << "the record as it was";
+        EXPECT_EQ(Contents(settings), text) << "nothing saved";
+        EXPECT_EQ(callback.Lines(), std::vector<std::string>()) << "nothing asked of the host";
+      }
+      CloseWizard();
     }
-    CloseWizard();
     // The record holding the typed numbers as the page stores them: the page's check answers as Next did, and Finish
-    // shows the page with Next's box.
+    // shows the page with Next's box (a row with clicked choices, or no number, stands for no such record).
+    if (!row.clicks.empty())
+      continue;
+    SCOPED_TRACE(row.name);
+    std::ofstream(settings, std::ios::binary | std::ios::trunc) << text;
     ASSERT_TRUE(OpenOn(row.kind, true, settings));
     for (const Typed& typed : row.typed)
       StoreAsItsPage(row.page, typed.edit, std::strtod(typed.text, nullptr));
@@ -1019,10 +1124,11 @@ TEST_F(FinishJudgement, NextTakesExactlyTheNumbersFinishTakesAndRefusesTheRestWi
     EXPECT_EQ(Page(row.page, false)->AcceptsRecord(), takes) << "the page's check of the record";
     if (!takes) {
       callback.Clear();
+      const int boxes = BoxesSaying(row.box);
       Click(FinishButton());
       Pump();
       EXPECT_EQ(ActivePageId(), row.page);
-      EXPECT_EQ(BoxesSaying(row.box), boxes + 2);
+      EXPECT_EQ(BoxesSaying(row.box), boxes + 1);
       EXPECT_EQ(std::count(callback.Lines().begin(), callback.Lines().end(), "Run"), 0);
     }
     CloseWizard();

@@ -367,7 +367,7 @@ TEST_F(FrequencyPage, EasyShowsFiftyGreyedSamplesAndStoresOnlyTheFrequencies) {
   EXPECT_EQ(Record().m_nNonAdaptiveFreqNumber, 70);
 }
 
-TEST_F(FrequencyPage, SampleCountsStayApartAndOutOfRangeCountsAreRefusedAfterTheModeIsStored) {
+TEST_F(FrequencyPage, SampleCountsStayApartAndARefusedCountOrFrequencyStoresNothing) {
   Record().m_nMaxAdaptiveFreqNumber = 40;
   Record().m_nNonAdaptiveFreqNumber = 70;
   Open(1);
@@ -387,13 +387,14 @@ TEST_F(FrequencyPage, SampleCountsStayApartAndOutOfRangeCountsAreRefusedAfterThe
   Click(Next());
   EXPECT_EQ(BoxesSaying("Enter number of samples between 0 and 9999"), 1);
   ExpectFocusedAndSelected(samples);
-  EXPECT_EQ(Record().m_nFreqSweepMode, SweepLinear) << "stored before the count was refused";
+  EXPECT_EQ(Record().m_nFreqSweepMode, SweepAdaptive) << "the mode is not stored while the count is refused";
   Click(Item(CDWFrequencyPage::IDC_ADAPTIVE));
   TypeInto(samples, "-1");
   Click(Next());
   EXPECT_EQ(BoxesSaying("Enter 0 to use default number of sweeps"), 1);
 
-  // A refused frequency: mode, count and accuracy are stored, the frequencies are not.
+  // A refused frequency: neither mode nor count is stored (the adaptive count alone, by the switch of modes), nor the
+  // frequencies.
   TypeInto(samples, "0");
   Click(Item(CDWFrequencyPage::IDC_LOGARITHMIC));
   // The maximum is set without the focus passing through its edit, so that only the page's validation checks it.
@@ -401,13 +402,15 @@ TEST_F(FrequencyPage, SampleCountsStayApartAndOutOfRangeCountsAreRefusedAfterThe
   TypeInto(samples, "9999");
   Click(Next());
   EXPECT_EQ(ActivePageId(), CDWFrequencyPage::IDD);
-  EXPECT_EQ(Record().m_nFreqSweepMode, SweepLogarithmic);
-  EXPECT_EQ(Record().m_nNonAdaptiveFreqNumber, 9999);
+  EXPECT_EQ(Record().m_nFreqSweepMode, SweepAdaptive);
+  EXPECT_EQ(Record().m_nNonAdaptiveFreqNumber, 70);
   EXPECT_EQ(Record().m_nMaxAdaptiveFreqNumber, 0);
   EXPECT_EQ(Record().m_dMaxFreq, 3e8);
   TypeInto(Item(CDWFrequencyPage::IDC_MAX), "600");
   Click(Next());
   EXPECT_EQ(ActivePageId(), CDWFinishPage::IDD);
+  EXPECT_EQ(Record().m_nFreqSweepMode, SweepLogarithmic);
+  EXPECT_EQ(Record().m_nNonAdaptiveFreqNumber, 9999);
   EXPECT_EQ(Record().m_dMaxFreq, 6e8);
 }
 
