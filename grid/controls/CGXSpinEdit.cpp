@@ -1,17 +1,16 @@
 #include "grid/controls/CGXSpinEdit.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <string>
 
 #include "grid/controls/CGXButton.h"
 #include "grid/controls/CGXCheckBox.h"
 #include "grid/controls/GXCellNumbers.h"
+#include "grid/core/CGXData.h"
 #include "grid/core/CGXGridCore.h"
 #include "grid/core/CGXStylesMap.h"
 #include "grid/core/gxnumbertext.h"
@@ -39,23 +38,53 @@ std::optional<int64_t> OptionalAttribute(const CGXStyle& style, WORD id, Reading
   const CString text = gx::NumberAttributeText(style, id);
   if (text.IsEmpty()) return std::nullopt;
   if (reading == Reading::start) return gx::SaturatedWholeNumber(text);
-  const bool lower = reading == Reading::lower;
-  const int64_t bound = gx::WholeBound(text, lower ? gx::BoundSide::lower : gx::BoundSide::upper);
-  const int64_t farEnd = lower ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-  if (beyond && bound == farEnd && !gx::WholeNumber(text)) *beyond = true;
-  return bound;
+  return gx::WholeBound(text, reading == Reading::lower ? gx::BoundSide::lower : gx::BoundSide::upper, beyond);
 }
 
-// The number the arrows read from a text of the number the cell keeps: a number with a fraction as it is ("7.6"),
-// any other text as a whole number of 64 bits read exactly ("9007199254740993"; no number reads as 0). Empty for a
-// number past 2^53 either way or no finite number: the cell keeps a double, which holds every whole number up to
-// 2^53 and no longer each one past it.
-std::optional<double> SteppedNumber(const char* text) {
-  const double number = gx::DecimalNumber(text);
-  if (std::isfinite(number) && number != std::trunc(number)) return number;
-  const std::optional<int64_t> whole = gx::WholeNumber(text);
-  if (!whole || *whole > kLargestStepped || *whole < -kLargestStepped) return std::nullopt;
-  return static_cast<double>(*whole);
+bool PastLargest(const gx::ExactNumber& n) {
+  constexpr auto largest = static_cast<uint64_t>(kLargestStepped);
+  return n.huge || n.whole > largest || (n.whole == largest && n.HasFraction());
+}
+
+// The number the arrows read from a text of the number the cell keeps, in every digit it has ("7.6",
+// "4503599627370496.5", "9007199254740993"; no number reads as 0). Empty for a number past 2^53 either way or no
+// finite number: the cell keeps a double, which holds every whole number up to 2^53 and no longer each one past
+// it.
+std::optional<gx::ExactNumber> SteppedNumber(const char* text) {
+  std::optional<gx::ExactNumber> n = gx::ReadExactNumber(text);
+  if (!n) {
+    if (!gx::WholeNumber(text)) return std::nullopt;  // "inf", "nan"
+    return gx::ExactNumber{};
+  }
+  if (PastLargest(*n)) return std::nullopt;
+  return n;
+}
+
+// A whole number of 64 bits (a bound, a start value) as a number the arrows step.
+gx::ExactNumber FromWhole(int64_t whole) {
+  gx::ExactNumber n;
+  n.negative = whole < 0;
+  n.whole = n.negative ? 0 - static_cast<uint64_t>(whole) : static_cast<uint64_t>(whole);
+  return n;
+}
+
+// The largest whole number not above `n`, a number stepped (within 2^53 and one) or a whole number of 64 bits;
+// with the fraction's presence it orders `n` exactly against any whole number: n < k where Floor(n) < k, n > k
+// where Floor(n) > k or equals it with a fraction.
+int64_t Floor(const gx::ExactNumber& n) {
+  const int64_t whole = n.SignedWhole().value_or(0);
+  return n.negative && n.HasFraction() ? whole - 1 : whole;
+}
+
+bool Above(const gx::ExactNumber& n, int64_t bound) {
+  const int64_t floor = Floor(n);
+  return floor > bound || (floor == bound && n.HasFraction());
+}
+
+bool Same(const gx::ExactNumber& a, const gx::ExactNumber& b) {
+  const bool zero = a.whole == 0 && !a.HasFraction();  // 0 and -0 alike
+  return a.whole == b.whole && a.fraction == b.fraction && a.longFraction == b.longFraction && a.huge == b.huge &&
+         (a.negative == b.negative || zero);
 }
 
 // A double in the fewest digits that read back as it, without an exponent ("8.6", "0.00000000000000000001").
@@ -65,36 +94,48 @@ std::string ShortestFixed(double number) {
   return std::string(buffer, written.ptr);
 }
 
-// `number` one more or one less as its decimal digits say: "7.6" up is 8.6 and "-16384.99" up -16383.99, where the
-// sum of the doubles lies a step beside it (-16383.990000000002). Empty where no double holds that result exactly:
-// 4503599627370495.5 up is 4503599627370496.5, which lies between two doubles, and 1e-20 up 1.00000000000000000001;
-// the sum of the doubles rounds either to another number (4503599627370496, 1).
-std::optional<double> OneFrom(double number, bool up) {
-  if (number == std::trunc(number)) return up ? number + 1 : number - 1;  // exact up to 2^53 (the caller's range)
-  // The decimal digits, moved by one exactly: the whole part (below 2^52, as there is a fraction) in 64 bits, a
-  // fraction that passes 0 complemented to 1 on the other side of it.
-  const std::string digits = ShortestFixed(number);
-  const bool negative = number < 0;
-  const std::size_t point = digits.find('.');
-  const std::size_t signLength = negative ? 1 : 0;
-  int64_t whole = std::stoll(digits.substr(signLength, point - signLength));
-  std::string fraction = digits.substr(point + 1);
-  bool resultNegative = negative;
-  if (up != negative) {
-    ++whole;
-  } else if (whole > 0) {
-    --whole;
+// `n` (within 2^53) one more or one less as its decimal digits say: "7.6" up is 8.6 and "-16384.99" up -16383.99,
+// where the sum of the doubles lies a step beside it (-16383.990000000002), and "4503599627370496.5" up
+// 4503599627370497.5, where the double it reads as (4503599627370496) stepped to a whole number.
+gx::ExactNumber OneFrom(const gx::ExactNumber& n, bool up) {
+  if (!n.HasFraction()) return FromWhole(*n.SignedWhole() + (up ? 1 : -1));
+  // The whole part moved by one, a fraction that passes 0 complemented to 1 on the other side of it (its length
+  // stays: a fraction too long to keep stays too long).
+  gx::ExactNumber r;
+  r.negative = n.negative;
+  r.whole = n.whole;
+  r.fraction = n.fraction;
+  r.longFraction = n.longFraction;
+  if (up != n.negative) {
+    ++r.whole;
+  } else if (r.whole > 0) {
+    --r.whole;
   } else {
     // 0.f less 1 is -(1 - 0.f): the last digit (never 0 in the fewest digits) from 10, every other one from 9.
-    for (std::size_t i = 0; i < fraction.size(); ++i)
-      fraction[i] = static_cast<char>('0' + (i + 1 == fraction.size() ? 10 : 9) - (fraction[i] - '0'));
-    resultNegative = !negative;
+    for (std::size_t i = 0; i < r.fraction.size(); ++i)
+      r.fraction[i] = static_cast<char>('0' + (i + 1 == r.fraction.size() ? 10 : 9) - (r.fraction[i] - '0'));
+    r.negative = !n.negative;
   }
-  const std::string exact = (resultNegative ? "-" : "") + std::to_string(whole) + "." + fraction;
+  return r;
+}
+
+// The double that is `n` exactly (within 2^53), if there is one: a whole number, or a number with a fraction that
+// a double's fewest digits give back. 4503599627370496.5 lies between two doubles, and 1.00000000000000000001
+// reads as 1; the sum of the doubles rounded either to another number.
+std::optional<double> HeldNumber(const gx::ExactNumber& n) {
+  if (!n.HasFraction()) return static_cast<double>(Floor(n));
+  if (n.longFraction) return std::nullopt;
+  const std::string exact = (n.negative ? "-" : "") + std::to_string(n.whole) + "." + n.fraction;
   double result = 0;
   std::from_chars(exact.data(), exact.data() + exact.size(), result, std::chars_format::fixed);
   if (ShortestFixed(result) != exact) return std::nullopt;
   return result;
+}
+
+// The number a text keeps as it is written there ("4503599627370496.5", "1e-20"), for a message.
+std::string WrittenNumber(const char* text) {
+  const std::optional<gx::ExactNumber> n = gx::ReadExactNumber(text);
+  return n ? std::string(n->written) : std::string("0");
 }
 
 // A step as the cell keeps it: a whole number in its digits, a number with a fraction as every number is kept.
@@ -106,12 +147,12 @@ std::string StepText(double step) {
 }
 
 // A value judged against the bounds: a decimal number (blanks around it) that is a whole number of 64 bits, read
-// exactly ("9007199254740993", "1e+14" as the cell keeps 10^14); empty for any other text ("2.5", "12abc", "1e400").
+// in every digit ("9007199254740993", "1e+14" as the cell keeps 10^14); empty for any other text ("2.5",
+// "4503599627370496.5", "12abc", "1e400").
 std::optional<int64_t> JudgedWhole(const char* text) {
-  bool whole = false;
-  const double n = gx::DecimalNumber(text, &whole);
-  if (!whole || n != std::trunc(n)) return std::nullopt;
-  return gx::WholeNumber(text);
+  const std::optional<gx::ExactNumber> n = gx::ReadExactNumber(text);
+  if (!n || !n->alone || n->HasFraction()) return std::nullopt;
+  return n->SignedWhole();
 }
 
 }  // namespace
@@ -175,9 +216,14 @@ CGXSpinEdit::Bounds CGXSpinEdit::ReadBounds(const CGXStyle& style) {
   return b;
 }
 
-BOOL CGXSpinEdit::OnLButtonDownInCell(UINT flags, int x, int y, WORD hit) {
-  m_bounds = ReadBounds(GetCachedStyle());
-  return CGXEditControl::OnLButtonDownInCell(flags, x, y, hit);
+BOOL CGXSpinEdit::ValidateValue() {
+  // The bounds the cell has now: a program may have set others since the editor opened and composed its style.
+  // (Composed again at once: the store that follows keeps nothing without it.)
+  if (GetEditingState() && GetModifiedState()) {
+    DropCachedStyle();
+    GetCachedStyle();
+  }
+  return CGXEditControl::ValidateValue();
 }
 
 BOOL CGXSpinEdit::BreaksBounds(const CString& value, const CGXStyle& style) {
@@ -206,42 +252,58 @@ BOOL CGXSpinEdit::BreaksBounds(const CString& value, const CGXStyle& style) {
   return CGXEditControl::BreaksBounds(value, style);
 }
 
-std::optional<double> CGXSpinEdit::Step(const CString& text, const Bounds& b, bool up, Refusal* why) {
-  const auto refuse = [why](Refusal reason) {
-    if (why) *why = reason;
-    return std::nullopt;
+CGXSpinEdit::Stepped CGXSpinEdit::Step(const CString& text, const Bounds& b, bool up) {
+  Stepped result;
+  const auto refuse = [&result](Refusal why) {
+    result.why = why;
+    return result;
   };
-  if (why) *why = Refusal::none;
   if (b.Empty()) return refuse(Refusal::noWholeNumber);  // no value the bounds admit: none to step to
-  double value;
+  gx::ExactNumber value;
+  std::optional<gx::ExactNumber> kept;  // the number the text keeps; none for an empty cell's start value
+  Refusal past = Refusal::stepPast;     // where a value past 2^53 came from
+  bool changed = true;
   if (b.start && text.IsEmpty()) {
-    value = static_cast<double>(*b.start);  // an empty cell starts at the start value, unstepped
+    value = FromWhole(*b.start);  // an empty cell starts at the start value, unstepped
+    past = Refusal::startPast;
   } else {
-    const std::optional<double> kept = SteppedNumber(text);
+    kept = SteppedNumber(text);
     if (!kept) return refuse(Refusal::pastRange);
     value = *kept;
-    // One step, where it stays within the bounds; else, at (or past) the bound it would pass, the other bound
-    // with wrap, or the value as it is.
+    // One step, where it stays within the bound it moves toward; else, at (or past) that bound, the other bound
+    // with wrap, or the value as it is. Judged exactly, on the number before the step (which may be no double).
     const std::optional<int64_t>& passed = up ? b.maximum : b.minimum;
     const std::optional<int64_t>& other = up ? b.minimum : b.maximum;
-    // (One past 2^53 is no double: the sum there would round back to 2^53.)
-    const bool atEnd = std::fabs(value) == static_cast<double>(kLargestStepped) && (value > 0) == up;
-    if (atEnd && !passed) return refuse(Refusal::pastRange);
-    // Whether the step stays within the bound, judged on the number before it (the step itself may be no double).
-    const bool within = !atEnd && (!passed || (up ? value <= static_cast<double>(*passed) - 1
-                                                  : value >= static_cast<double>(*passed) + 1));
+    const int64_t floor = Floor(value);
+    const bool within = !passed || (up ? floor + 1 < *passed || (floor + 1 == *passed && !value.HasFraction())
+                                       : floor - 1 >= *passed);
     if (within) {
-      const std::optional<double> next = OneFrom(value, up);
-      if (!next) return refuse(Refusal::notHeld);
-      value = *next;
+      value = OneFrom(value, up);
     } else if (b.wrap && other) {
-      value = static_cast<double>(*other);
+      value = FromWhole(*other);
+      past = up ? Refusal::minimumPast : Refusal::maximumPast;
+    } else {
+      changed = false;
     }
   }
-  if (b.minimum && value < static_cast<double>(*b.minimum)) value = static_cast<double>(*b.minimum);
-  if (b.maximum && value > static_cast<double>(*b.maximum)) value = static_cast<double>(*b.maximum);
-  if (std::fabs(value) > static_cast<double>(kLargestStepped)) return refuse(Refusal::pastRange);
-  return value;
+  // A value outside the bounds is brought to the nearer one.
+  if (b.minimum && Floor(value) < *b.minimum) {
+    value = FromWhole(*b.minimum);
+    past = Refusal::minimumPast;
+    changed = true;
+  }
+  if (b.maximum && Above(value, *b.maximum)) {
+    value = FromWhole(*b.maximum);
+    past = Refusal::maximumPast;
+    changed = true;
+  }
+  if (kept && (!changed || Same(value, *kept))) return result;  // held at a bound: nothing changes
+  if (PastLargest(value)) return refuse(past);
+  const std::optional<double> number = HeldNumber(value);
+  if (!number) return refuse(Refusal::notHeld);
+  result.moved = true;
+  result.number = *number;
+  return result;
 }
 
 std::optional<CString> CGXSpinEdit::NumberToStep(const CGXStyle& style) {
@@ -253,13 +315,14 @@ std::optional<CString> CGXSpinEdit::NumberToStep(const CGXStyle& style) {
   // The editor holds the cell's own text: the value it started from, a number as it is, a text as a typed one,
   // a formula as the number it gives.
   const CString stored = ValueToEdit(m_nRow, m_nCol, style);
-  bool number = false;
   if (IsFormulaText(stored)) {
-    const CString value = m_pGrid->GetCellValue(m_nRow, m_nCol);
-    gx::DecimalNumber(value, &number);
-    if (!number) return std::nullopt;
-    return value;
+    // The number the formula gives, in every digit: the sheet's value text shows 14 of them.
+    const CGXData* data = m_pGrid->GetData();
+    double number = 0;
+    if (!data || !data->GetNumberValue(m_nRow, m_nCol, number)) return std::nullopt;
+    return CString(gx::ExactNumberText(number).c_str());
   }
+  bool number = false;
   gx::DecimalNumber(stored, &number);
   return number ? stored : KeptText(stored, style);
 }
@@ -287,6 +350,9 @@ CString CGXSpinEdit::KeptText(const CString& shown, const CGXStyle& style) {
 void CGXSpinEdit::OnChildClicked(CGXChild* child) {
   const BOOL wasActive = m_bEditing;
   if (!m_bEditing && !NotifyEditStart()) return;
+  // The cell's style as it is now, its bounds above all, which a program may have set since the editor opened
+  // (the start of an edit composes it afresh).
+  if (wasActive) DropCachedStyle();
   SetEditingState(TRUE);
   if (!m_hWnd) return;
   // The arrows step the number the cell keeps (NumberToStep), not its shown text ("8" for 7.6 under 0 places,
@@ -294,38 +360,58 @@ void CGXSpinEdit::OnChildClicked(CGXChild* child) {
   const CGXStyle& style = GetCachedStyle();
   CString message;  // why the value stays as it is, where the step cannot keep it
   if (!IsCellReadOnly() && (child == m_pUp || child == m_pDown)) {
+    const bool up = child == m_pUp;
     const std::optional<CString> kept = NumberToStep(style);
-    Refusal why = Refusal::pastRange;  // a formula that gives no number: none to step
-    double step = 0;
-    bool stepped = false;
-    if (kept) {
-      const std::optional<double> next = Step(*kept, m_bounds, child == m_pUp, &why);
-      stepped = next.has_value();
-      step = next.value_or(0);
-    }
+    Stepped step;
+    step.why = Refusal::pastRange;  // a formula that gives no number: none to step
+    if (kept) step = Step(*kept, ReadBounds(style), up);
+    const char* direction = up ? "up" : "down";
+    const auto largest = static_cast<long long>(kLargestStepped);
     std::string text;
     CString shown;
-    if (why == Refusal::noWholeNumber) {
-      message = NoWholeNumberMessage(style);
-    } else if (why == Refusal::notHeld) {
-      message.Format(gx::LoadGridString(GX_IDS_SPIN_NOT_HELD), child == m_pUp ? "up" : "down",
-                     gx::ExactNumberText(*SteppedNumber(*kept)).c_str());
-    } else if (!stepped) {
-      message.Format(gx::LoadGridString(GX_IDS_SPIN_PAST_STEP), static_cast<long long>(kLargestStepped));
-    } else if (kept->IsEmpty() || SteppedNumber(*kept) != step) {  // held at a bound: nothing changes
-      text = StepText(step);
-      CGXStyle number(style);
-      number.SetValueType(GX_VT_NUMBER);  // the step is a number, whatever the cell held before
-      shown = EditedText(text.c_str(), number);
-      // The cell's form must give the step back: "1.23e+03" (format 1 of 2 places) is 1230 whether 1231 or 1229
-      // was stepped to, and "9" (0 places) is no 8.6; the editor's text is what the cell stores.
-      const CString back = KeptText(shown, style);
-      const bool same = step == std::trunc(step) ? gx::WholeNumber(back) == static_cast<int64_t>(step)
-                                                  : gx::DecimalNumber(back) == step;
-      if (!same) {
-        // The message names the step as the cell would keep it, a fraction too.
-        message.Format(gx::LoadGridString(GX_IDS_SPIN_NOT_SHOWN), text.c_str());
-        shown.Empty();
+    switch (step.why) {
+      case Refusal::noWholeNumber:
+        message = NoWholeNumberMessage(style);
+        break;
+      case Refusal::notHeld:
+        message.Format(gx::LoadGridString(GX_IDS_SPIN_NOT_HELD), direction, WrittenNumber(*kept).c_str());
+        break;
+      case Refusal::pastRange:
+        message.Format(gx::LoadGridString(GX_IDS_SPIN_PAST_STEP), largest);
+        break;
+      case Refusal::stepPast:
+        message.Format(gx::LoadGridString(GX_IDS_SPIN_STEP_BEYOND), largest, direction, WrittenNumber(*kept).c_str());
+        break;
+      case Refusal::minimumPast:
+        message.Format(gx::LoadGridString(GX_IDS_SPIN_MINIMUM_BEYOND), largest,
+                       gx::NumberAttributeText(style, GX_IDS_UA_SPINBOUND_MIN));
+        break;
+      case Refusal::maximumPast:
+        message.Format(gx::LoadGridString(GX_IDS_SPIN_MAXIMUM_BEYOND), largest,
+                       gx::NumberAttributeText(style, GX_IDS_UA_SPINBOUND_MAX));
+        break;
+      case Refusal::startPast:
+        message.Format(gx::LoadGridString(GX_IDS_SPIN_START_BEYOND), largest,
+                       gx::NumberAttributeText(style, GX_IDS_UA_SPINSTART));
+        break;
+      case Refusal::none: {
+        if (!step.moved) break;  // held at a bound: nothing changes
+        text = StepText(step.number);
+        CGXStyle number(style);
+        number.SetValueType(GX_VT_NUMBER);  // the step is a number, whatever the cell held before
+        shown = EditedText(text.c_str(), number);
+        // The cell's form must give the step back: "1.23e+03" (format 1 of 2 places) is 1230 whether 1231 or 1229
+        // was stepped to, and "9" (0 places) is no 8.6; the editor's text is what the cell stores.
+        const CString back = KeptText(shown, style);
+        const double stepped = step.number;
+        const bool same = stepped == std::trunc(stepped) ? gx::WholeNumber(back) == static_cast<int64_t>(stepped)
+                                                         : gx::DecimalNumber(back) == stepped;
+        if (!same) {
+          // The message names the step as the cell would keep it, a fraction too.
+          message.Format(gx::LoadGridString(GX_IDS_SPIN_NOT_SHOWN), text.c_str());
+          shown.Empty();
+        }
+        break;
       }
     }
     // A step whose value would pass the cell's maximum length (which a typed or pasted value meets too) leaves

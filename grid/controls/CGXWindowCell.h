@@ -36,6 +36,10 @@ constexpr UINT GX_IDS_SPIN_NOT_HELD = 51071;
 // The messages of a spin cell whose bounds hold no whole number (at the arrows and the store): both set, a minimum
 // only, a maximum only.
 constexpr UINT GX_IDS_SPIN_NO_WHOLE_NUMBER = 51072, GX_IDS_SPIN_NONE_AT_LEAST = 51073, GX_IDS_SPIN_NONE_AT_MOST = 51074;
+// The messages of a spin arrow whose value would end past the whole numbers it steps: a step, the minimum, the
+// maximum or the start value it would go to.
+constexpr UINT GX_IDS_SPIN_STEP_BEYOND = 51075, GX_IDS_SPIN_MINIMUM_BEYOND = 51076, GX_IDS_SPIN_MAXIMUM_BEYOND = 51077,
+               GX_IDS_SPIN_START_BEYOND = 51078;
 
 template <class Window, class Cell>
 class CGXWindowCellBase : public Window, public Cell {

@@ -1,12 +1,13 @@
 #include "grid/controls/GXCellNumbers.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <charconv>
 #include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <string>
 
 #include "grid/core/CGXUserAttribute.h"
 #include "grid/core/gxnumbertext.h"
@@ -64,18 +65,88 @@ double DecimalNumber(const char* text, bool* whole) {
 }
 
 
+std::optional<ExactNumber> ReadExactNumber(const char* text) {
+  const char* p = text;
+  while (std::isspace(static_cast<unsigned char>(*p))) ++p;
+  const char* begin = p;
+  ExactNumber n;
+  n.negative = *p == '-';
+  if (*p == '+' || *p == '-') ++p;
+  // 1. The mantissa: `count` digits, `before` of them in front of its point (if any).
+  const char* mantissa = p;
+  std::size_t count = 0, before = std::string::npos;
+  for (;; ++p) {
+    if (*p == '.' && before == std::string::npos) {
+      before = count;
+      continue;
+    }
+    if (!std::isdigit(static_cast<unsigned char>(*p))) break;
+    ++count;
+  }
+  if (count == 0) return std::nullopt;
+  if (before == std::string::npos) before = count;
+  // The mantissa's k-th digit, the point stepped over.
+  const auto digit = [mantissa, before](std::size_t k) { return mantissa[k < before ? k : k + 1]; };
+  // 2. The exponent, held where DecimalNumber holds it (a number that far out is past 64 bits or below every
+  // fraction kept either way).
+  const char* end = p;
+  long long exponent = 0;
+  if (*p == 'e' || *p == 'E') {
+    const char* q = p + 1;
+    const bool expNegative = *q == '-';
+    if (*q == '+' || *q == '-') ++q;
+    if (std::isdigit(static_cast<unsigned char>(*q))) {
+      for (; std::isdigit(static_cast<unsigned char>(*q)); ++q)
+        if (exponent < 100000) exponent = exponent * 10 + (*q - '0');
+      if (expNegative) exponent = -exponent;
+      end = q;
+    }
+  }
+  n.written = std::string_view(begin, static_cast<std::size_t>(end - begin));
+  const char* rest = end;
+  while (std::isspace(static_cast<unsigned char>(*rest))) ++rest;
+  n.alone = *rest == '\0';
+  // 3. The significant digits [first, last] (no leading or trailing zeros), `point` of them before the point:
+  // 0.s x 10^point.
+  std::size_t first = 0, last = count - 1;
+  while (first < count && digit(first) == '0') ++first;
+  if (first == count) return n;  // 0
+  while (digit(last) == '0') --last;
+  const long long size = static_cast<long long>(last - first + 1);
+  const long long point = static_cast<long long>(before) - static_cast<long long>(first) + exponent;
+  // 4. The whole part: the digits before the point, zeros where the point lies past them.
+  if (point > 19) {
+    n.huge = true;
+  } else {
+    for (long long i = 0; i < point; ++i)
+      n.whole = n.whole * 10 + (i < size ? digit(first + static_cast<std::size_t>(i)) - '0' : 0);
+  }
+  // 5. The fraction: zeros where the point lies before the digits, then the digits after it.
+  const long long fractionLength = size - point;
+  if (fractionLength > static_cast<long long>(ExactNumber::kLongestFraction)) {
+    n.longFraction = true;
+  } else if (fractionLength > 0) {
+    n.fraction.reserve(static_cast<std::size_t>(fractionLength));
+    if (point < 0) n.fraction.assign(static_cast<std::size_t>(-point), '0');
+    for (long long i = std::max(point, 0LL); i < size; ++i) n.fraction += digit(first + static_cast<std::size_t>(i));
+  }
+  return n;
+}
+
+std::optional<int64_t> ExactNumber::SignedWhole() const {
+  constexpr uint64_t kMost = uint64_t{1} << 63;  // the magnitude of the least whole number of 64 bits
+  if (huge || whole > (negative ? kMost : kMost - 1)) return std::nullopt;
+  // (-2^63 is 0 - 2^63 in 64 bits; a minus sign on 0 leaves 0.)
+  return negative ? static_cast<int64_t>(0 - whole) : static_cast<int64_t>(whole);
+}
+
 std::optional<int64_t> WholeNumber(const char* text) {
+  if (const std::optional<ExactNumber> n = ReadExactNumber(text)) return n->SignedWhole();
+  // No decimal number: the C library's infinities and NaNs are no finite number; any other text reads as 0.
   char* end = nullptr;
-  errno = 0;
-  const long long v = std::strtoll(text, &end, 10);
-  if (end != text && errno != ERANGE && *end != '.' && *end != 'e' && *end != 'E') return v;
-  // A fraction, an exponent, a number past 64 bits, or no integer at all ("inf", "nan", ".5", "abc").
-  char* numberEnd = nullptr;
-  const double d = std::trunc(std::strtod(text, &numberEnd));
-  if (numberEnd == text) return 0;
-  // 2^63 is the first double past the range; every double below it converts exactly. A NaN fails the test too.
-  if (!(std::fabs(d) < 0x1p63)) return std::nullopt;
-  return static_cast<int64_t>(d);
+  const double d = std::strtod(text, &end);
+  if (end != text && !std::isfinite(d)) return std::nullopt;
+  return 0;
 }
 
 int64_t SaturatedWholeNumber(const char* text) {
@@ -85,15 +156,22 @@ int64_t SaturatedWholeNumber(const char* text) {
   return d < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
 }
 
-int64_t WholeBound(const char* text, BoundSide side) {
+int64_t WholeBound(const char* text, BoundSide side, bool* beyond) {
   const int64_t whole = SaturatedWholeNumber(text);  // the whole part, or the end of the range it lies past
-  const double d = DecimalNumber(text);
-  // Only a fraction moves the bound, and only on the side where the whole part lies outside it. (A whole number
-  // past 2^53 has no fraction a double could hold, so the whole part read exactly stands.)
-  if (!std::isfinite(d) || d == std::trunc(d)) return whole;
-  if (side == BoundSide::lower && d > 0 && whole < std::numeric_limits<int64_t>::max()) return whole + 1;
-  if (side == BoundSide::upper && d < 0 && whole > std::numeric_limits<int64_t>::min()) return whole - 1;
-  return whole;
+  const std::optional<ExactNumber> n = ReadExactNumber(text);
+  const bool exact = n && n->SignedWhole();  // within 64 bits, read in every digit
+  const bool lower = side == BoundSide::lower;
+  // Only a fraction moves the bound, and only on the side where the whole part lies outside it.
+  int64_t bound = whole;
+  if (exact && n->HasFraction()) {
+    if (lower && !n->negative && whole < std::numeric_limits<int64_t>::max()) bound = whole + 1;
+    if (!lower && n->negative && whole > std::numeric_limits<int64_t>::min()) bound = whole - 1;
+  }
+  // Held at the far end (the largest whole number for a lower bound), a bound that is not that number itself
+  // lies past it: past 64 bits, or a fraction beyond their end.
+  const int64_t farEnd = lower ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+  if (beyond && whole == farEnd && !(exact && !n->HasFraction())) *beyond = true;
+  return bound;
 }
 
 CString NumberAttributeText(const CGXStyle& style, WORD id) {

@@ -47,6 +47,14 @@ constexpr plat::ResourceTable::StringEntry kStrings[] = {
             "value."},
     {51074, "No whole number the cell can keep is at most %s, the maximum this cell was given: the cell keeps its "
             "value."},
+    {51075, "The arrows step whole numbers up to %lld either way, and one step %s from %s would end beyond: the "
+            "value is kept as it is. Type the value instead."},
+    {51076, "The arrows step whole numbers up to %lld either way, and the minimum this cell was given, %s, lies "
+            "beyond: the value is kept as it is. Type the value instead."},
+    {51077, "The arrows step whole numbers up to %lld either way, and the maximum this cell was given, %s, lies "
+            "beyond: the value is kept as it is. Type the value instead."},
+    {51078, "The arrows step whole numbers up to %lld either way, and the start value this cell was given, %s, lies "
+            "beyond: the cell is kept as it is. Type the value instead."},
     {52568, "RadioButton: Text Alignment"},
     {52569, "Pushbutton face color"},
     {52794, "Dao bitmap user attribute"},

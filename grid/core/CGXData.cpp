@@ -226,3 +226,7 @@ BOOL CGXData::EnableUndoRecording(BOOL) { return FALSE; }
 BOOL CGXData::SetRangeName(LPCTSTR, const CGXRange&, CObject*) { return FALSE; }
 BOOL CGXData::GetRangeName(LPCTSTR, CGXRange&) const { return FALSE; }
 BOOL CGXData::DeleteRangeName(LPCTSTR, CObject*&, BOOL) { return FALSE; }
+BOOL CGXData::GetNumberValue(ROWCOL, ROWCOL, double& number) const {
+  number = 0.0;
+  return FALSE;
+}

@@ -70,8 +70,9 @@ class CGXData : public CObject {
   //
   // The set is the one the formula sheet overrides from this class: changed-cell marks (the grid asks
   // them when it draws and tells them when a cell was drawn), the range-changed notice the grid sends on
-  // every stored change, recalculation, the pending message, undo records of the engine and named ranges.
-  // The text and number entry points the formula sheet adds behind these are its own and are not hooks.
+  // every stored change, recalculation, the pending message, undo records of the engine and named ranges,
+  // and the number a cell gives. The text and number entry points the formula sheet adds behind these are its
+  // own and are not hooks.
   virtual BOOL IsCellChanged(ROWCOL nRow, ROWCOL nCol) const;
   virtual void SetCellChanged(ROWCOL nRow, ROWCOL nCol, BOOL changed);
   virtual void SetRangeChanged(const CGXRange& range);
@@ -87,6 +88,9 @@ class CGXData : public CObject {
   virtual BOOL SetRangeName(LPCTSTR name, const CGXRange& range, CObject* undoInfo);
   virtual BOOL GetRangeName(LPCTSTR name, CGXRange& range) const;
   virtual BOOL DeleteRangeName(LPCTSTR name, CObject*& undoInfo, BOOL record);
+  // The number a cell's value is, in every digit its store keeps (a computed cell's value text may show fewer):
+  // TRUE with it, FALSE (and 0) for any other value. The plain store keeps texts and answers FALSE.
+  virtual BOOL GetNumberValue(ROWCOL nRow, ROWCOL nCol, double& number) const;
 
   // Set while the store suspends its updates (a computing store in the middle of a bulk change): grids do
   // not repaint its changed cells meanwhile. A run-time switch, not archived.

@@ -141,7 +141,7 @@ class CGXFormulaSheet : public CGXData {
   virtual UINT GetNumberFormat(ROWCOL nRow, ROWCOL nCol, UINT* places) const;
   virtual BOOL SetValueText(ROWCOL nRow, ROWCOL nCol, LPCTSTR text);
   // 1 when a number was delivered; 0 (and 0.0) for any other value or no cell.
-  virtual BOOL GetNumberValue(ROWCOL nRow, ROWCOL nCol, double& number) const;
+  BOOL GetNumberValue(ROWCOL nRow, ROWCOL nCol, double& number) const override;
   virtual void GetValueText(ROWCOL nRow, ROWCOL nCol, CString& text) const;
   virtual void GetExpressionText(ROWCOL nRow, ROWCOL nCol, CString& text) const;
   virtual BOOL EvaluateFormula(CString& text, const CGXFormula& formula);

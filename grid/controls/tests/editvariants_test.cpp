@@ -13,6 +13,7 @@
 #include "grid/controls/CGXPasswordControl.h"
 #include "grid/controls/CGXSpinEdit.h"
 #include "grid/controls/CGXVScrollEdit.h"
+#include "grid/controls/GXCellNumbers.h"
 #include "grid/controls/tests/edittest.h"
 #include "grid/core/CGXStylesMap.h"
 #include "grid/core/CGXUserAttribute.h"
@@ -121,7 +122,7 @@ TEST(SpinStep, BoundsWrapStartAndTheEndsOfTheKeptNumber) {
       {"NaN", {}, true, none},
       {"1e+15", {}, true, 1000000000000001},  // a number as a number cell keeps it
       {"123456789012345", {}, false, 123456789012344},
-      {"9007199254740992", {}, true, none, R::pastRange},
+      {"9007199254740992", {}, true, none, R::stepPast},  // the step would end past 2^53, not the value
       {"nan", {}, false, none, R::pastRange},
       // A fraction whose step no double holds exactly is no step: the sum of the doubles rounded it (a half lost
       // at 2^52, 1e-20 lost and then stepped down to 0), and the form's check passed with the rounded sum.
@@ -147,12 +148,56 @@ TEST(SpinStep, BoundsWrapStartAndTheEndsOfTheKeptNumber) {
       {"", {3, 2, 2, false}, true, none, R::noWholeNumber},
       {"abc", {3, 3, {}, false}, true, 3, R::none},  // one whole number inside: that one
       {"5", {{}, {}, {}, false, true}, false, none, R::noWholeNumber},  // a bound beyond 64 bits
+      // One above the minimum steps to it, one below the maximum to it; with wrap too (a strict test held them).
+      {"2", {1, 5, {}, false}, false, 1, R::none},
+      {"2", {1, 5, {}, true}, false, 1, R::none},
+      {"4", {1, 5, {}, false}, true, 5, R::none},
+      {"4", {1, 5, {}, true}, true, 5, R::none},
+      {"2.5", {1, 5, {}, false}, false, 1.5},  // a fraction one above the minimum
+      {"1.5", {1, 5, {}, false}, false, 1.5},  // less than one above: held
+      {"3.5", {1, 5, {}, false}, true, 4.5},
+      {"4.5", {1, 5, {}, false}, true, 4.5},
+      {"11.5", {0, 10, {}, false}, false, 10},  // a half above the maximum after the step: brought to it
+      {"-1.5", {0, 10, {}, false}, true, 0},
+      // The number as written, not the double it reads as: 4503599627370496.5 read as 4503599627370496 and stepped
+      // by one half; 9007199254740991.5 read as 2^53.
+      {"4503599627370496.5", {}, true, none, R::notHeld},
+      {"4503599627370496.5", {}, false, 4503599627370495.5, R::none},
+      {"4503599627370496.25", {}, true, none, R::notHeld},
+      {"-4503599627370496.5", {}, true, -4503599627370495.5, R::none},
+      {"9007199254740991.5", {}, true, none, R::stepPast},
+      {"9007199254740991.5", {}, false, none, R::notHeld},
+      {"9007199254740992.5", {}, false, none, R::pastRange},
+      {"-9007199254740992.5", {}, true, none, R::pastRange},
+      {"0.10000000000000000001", {}, true, none, R::notHeld},
+      {"1e-400", {}, true, none, R::notHeld},  // read as 0 and stepped to 1
+      // Against a bound exactly: 4503599627370496.5 is no more than one below 4503599627370497, and stays.
+      {"4503599627370496.5", {{}, 4503599627370497, {}, false}, true, 4503599627370496, R::none},
+      {"4503599627370496.5", {4503599627370496, {}, {}, false}, false, 4503599627370496, R::none},
+      {"4503599627370496.5", {{}, 4503599627370496, {}, false}, false, 4503599627370495.5, R::none},
+      // A bound or start value the arrow would go to past 2^53 is no step, and the refusal names it: the arrows
+      // wrote 2^53, outside the bounds, and blamed the value.
+      {"5", {two53 + 1, {}, {}, false}, true, none, R::minimumPast},
+      {"5", {two53 + 1, {}, {}, false}, false, none, R::minimumPast},
+      {"5", {100000000000000000, {}, {}, false}, true, none, R::minimumPast},
+      {"5", {{}, -two53 - 1, {}, false}, false, none, R::maximumPast},
+      {"5", {-two53 - 1, 5, {}, true}, true, none, R::minimumPast},
+      {"-5", {-5, two53 + 1, {}, true}, false, none, R::maximumPast},
+      {"", {{}, {}, two53 + 1, false}, true, none, R::startPast},
+      {"", {{}, {}, -two53 - 1, false}, false, none, R::startPast},
+      {"", {{}, 10, two53 + 1, false}, true, 10, R::none},  // the start value brought within the bounds
+      {"9007199254740992", {{}, two53 + 5, {}, false}, true, none, R::stepPast},
+      {"9007199254740992", {-two53, two53, {}, true}, true, -two53, R::none},  // wrapped at the end
   };
   for (const Case& c : cases) {
-    R why = R::none;
-    EXPECT_EQ(CGXSpinEdit::Step(c.text, c.bounds, c.up, &why), c.expected) << c.text << " up " << c.up;
+    // The number the cell keeps after the arrow: the step, the value as it is, or none where it is refused.
+    const CGXSpinEdit::Stepped s = CGXSpinEdit::Step(c.text, c.bounds, c.up);
+    const std::optional<double> after = s.why != R::none ? none
+                                        : s.moved        ? std::optional<double>(s.number)
+                                                         : std::optional<double>(gx::DecimalNumber(c.text));
+    EXPECT_EQ(after, c.expected) << c.text << " up " << c.up;
     if (c.why) {
-      EXPECT_EQ(why, *c.why) << c.text << " up " << c.up;
+      EXPECT_EQ(s.why, *c.why) << c.text << " up " << c.up;
     }
   }
 }
@@ -364,13 +409,27 @@ TEST_F(EditCellTest, EveryDoorToASpinCellsNumberStepsTheNumberItKeeps) {
   // A bound past the whole numbers of 64 bits, on their far side.
   const CGXStyle farMinimum = CGXStyle(spin).SetUserAttribute(GX_IDS_UA_SPINBOUND_MIN, "1e30");
   const CGXStyle farMaximum = CGXStyle(spin).SetUserAttribute(GX_IDS_UA_SPINBOUND_MAX, "-1e30");
+  const CGXStyle halfPastMinimum = CGXStyle(spin).SetUserAttribute(GX_IDS_UA_SPINBOUND_MIN, "9223372036854775807.5");
+  // Bounds past 2^53, set as a text and as a double, and a start value there.
+  const CGXStyle textMinimum = CGXStyle(spin).SetUserAttribute(GX_IDS_UA_SPINBOUND_MIN, "9007199254740993");
+  const CGXStyle doubleMinimum =
+      CGXStyle(spin).SetUserAttribute(GX_IDS_UA_SPINBOUND_MIN, &(new CGXUserAttribute)->SetDoubleValue(1e17));
+  const CGXStyle farStart = CGXStyle(spin).SetUserAttribute(GX_IDS_UA_SPINSTART, "9007199254740993");
+  // A minimum with a half past 2^52, which no double holds: the whole numbers from 4503599627370497.
+  const CGXStyle halfMinimum = CGXStyle(spin).SetUserAttribute(GX_IDS_UA_SPINBOUND_MIN, "4503599627370496.5");
+  const CGXStyle wide = CGXStyle(spin)
+                            .SetUserAttribute(GX_IDS_UA_SPINBOUND_MIN, "0")
+                            .SetUserAttribute(GX_IDS_UA_SPINBOUND_MAX, "10000000000000000");
+  const std::string beyond = "The arrows step whole numbers up to 9007199254740992 either way, and ";
   const std::string notShown = "The cell's number format would show ", between = "Type a whole number from 1 to 10.";
   const std::string noWhole = "No whole number lies between 2.5 and 2.5,", notHeld = "One step ";
   const struct {
     const char* door;
     const CGXStyle& style;
     const char *value, *typed;
-    const char* steps;  // the arrows ('u' up, 'd' down) or the keys ('U' Up, 'D' Down), then the edit's end
+    // The arrows ('u' up, 'd' down), the keys ('U' Up, 'D' Down) or a program setting the bounds 0 and 3 while
+    // the editor is open ('b'), then the edit's end.
+    const char* steps;
     const char* stored;
     std::string box = {};  // the start of the one box shown; empty: none
   } cases[] = {
@@ -417,6 +476,50 @@ TEST_F(EditCellTest, EveryDoorToASpinCellsNumberStepsTheNumberItKeeps) {
       {"the store of the least whole number", farMaximum, "5", "-9223372036854775808", "", "5",
        "No whole number the cell can keep is at most -1e30,"},
       {"up with a minimum past 64 bits", farMinimum, "5", "", "u", "5", "No whole number the cell can keep is at"},
+      {"the store of the largest whole number under a half above it", halfPastMinimum, "5", "9223372036854775807", "",
+       "5", "No whole number the cell can keep is at least 9223372036854775807.5,"},
+      // The number as written: a half past 2^52 read as the double it rounds to was stepped by one half.
+      {"up on the cell's own text", spin, "4503599627370496.5", "", "u", "4503599627370496.5",
+       notHeld + "up from 4503599627370496.5 is no number"},
+      {"up on a typed text", spin, "3", "4503599627370496.5", "u", "4503599627370496.5",
+       notHeld + "up from 4503599627370496.5 is no number"},
+      {"down on the cell's own text", spin, "4503599627370496.5", "", "d", "4503599627370495.5"},
+      {"up past 2^53 from a half", spin, "9007199254740991.5", "", "u", "9007199254740991.5",
+       beyond + "one step up from 9007199254740991.5 would end beyond"},
+      {"up from 2^53", spin, "9007199254740992", "", "u", "9007199254740992",
+       beyond + "one step up from 9007199254740992 would end beyond"},
+      // One above the minimum, one below the maximum, and at them.
+      {"down one above the minimum", halves, "2", "", "d", "1"},
+      {"down one above the minimum, wrapped", wrapped, "2", "", "d", "1"},
+      {"up one below the maximum", halves, "9", "", "u", "10"},
+      {"up one below the maximum, wrapped", wrapped, "9", "", "u", "10"},
+      {"down at the minimum", halves, "1", "", "d", "1"},
+      // A bound or start value past 2^53: the arrows wrote 9007199254740992, below the minimum, with no word, or
+      // blamed the value.
+      {"up under a minimum past 2^53 as a text", textMinimum, "5", "", "u", "5",
+       beyond + "the minimum this cell was given, 9007199254740993, lies beyond"},
+      {"down under a minimum past 2^53 as a text", textMinimum, "5", "", "d", "5",
+       beyond + "the minimum this cell was given, 9007199254740993, lies beyond"},
+      {"up under a minimum past 2^53 as a double", doubleMinimum, "5", "", "u", "5",
+       beyond + "the minimum this cell was given, 1e+17, lies beyond"},
+      {"up on an empty cell's start value past 2^53", farStart, "", "", "u", "",
+       beyond + "the start value this cell was given, 9007199254740993, lies beyond"},
+      {"the store of the minimum past 2^53", textMinimum, "5", "9007199254740993", "", "9007199254740993"},
+      {"the store below a minimum past 2^53", textMinimum, "5", "9007199254740992", "", "5",
+       "Type a whole number of at least 9007199254740993."},
+      // The store judges the number in every digit: a half is no whole number, and a minimum with a half past 2^52
+      // admits no number below 4503599627370497.
+      {"the store of a half past 2^52", wide, "5", "4503599627370496.5", "", "5",
+       "Type a whole number from 0 to 10000000000000000."},
+      {"the store below a minimum with a half", halfMinimum, "4503599627370498", "4503599627370496", "",
+       "4503599627370498", "Type a whole number of at least 4503599627370497."},
+      {"down to a minimum with a half", halfMinimum, "4503599627370498", "", "dd", "4503599627370497"},
+      // Bounds a program sets while the editor is open are the ones the arrows and the edit's end judge: the up
+      // arrow gave 8 and the store took it, past the maximum, with no word.
+      {"up after the bounds were set", spin, "5", "7", "bu", "3"},
+      {"down after the bounds were set", spin, "5", "7", "bd", "3"},
+      {"the store after the bounds were set", spin, "5", "7", "b", "5", "Type a whole number from 0 to 3."},
+      {"the store within bounds set since", spin, "5", "2", "b", "2"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.door) + ": " + c.value + (*c.typed ? std::string(", typed ") + c.typed : "") + " " +
@@ -426,6 +529,13 @@ TEST_F(EditCellTest, EveryDoorToASpinCellsNumberStepsTheNumberItKeeps) {
     if (*c.typed) Type(c.typed);
     const CRect cell = g->CalcCellRect(2, 1);
     for (const char* step = c.steps; *step; ++step) {
+      if (*step == 'b') {
+        g->SetStyleRange(CGXRange(2, 1), CGXStyle()
+                                             .SetUserAttribute(GX_IDS_UA_SPINBOUND_MIN, "0")
+                                             .SetUserAttribute(GX_IDS_UA_SPINBOUND_MAX, "3"));
+        Pump();
+        continue;
+      }
       if (*step == 'U' || *step == 'D') {
         Key(*step == 'U' ? VK_UP : VK_DOWN);
         continue;

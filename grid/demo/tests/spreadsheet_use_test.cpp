@@ -1234,6 +1234,17 @@ TEST_F(SheetUse, ASpinCellOnTheSheetStepsTheNumberItsFormulaGives) {
       {"7", spin, "=5*2", true, "=5*2", "10", noNumber},  // typed: its number is known once it is stored
       {"10", spin, "", true, "11", "11"},
       {"abc", spin, "", true, "1", "1"},
+      // The formula's number in every digit, not the sheet's 14-digit text of it: 1234567890123.456 up stored
+      // 1234567890124.5, and 1/3 up 1.33333333333333.
+      {"=1234567890123.456*1", spin, "", true, "1234567890124.456", "1234567890124.5"},
+      {"=1/3", spin, "", true, "1.3333333333333333", "1.3333333333333"},
+      {"=1/3", spin, "", false, "-0.6666666666666667", "-0.66666666666667"},
+      {"=4503599627370495.5*1", spin, "", true, "=4503599627370495.5*1", "4.5035996273705e+15",
+       "One step up from 4503599627370495.5 is no number the cell can keep exactly"},
+      // A minimum past 2^53: the arrow wrote 9007199254740992 below it, with no word.
+      {"=5*2", CGXStyle(spin).SetUserAttribute(GX_IDS_UA_SPINBOUND_MIN, "9007199254740993"), "", true, "=5*2", "10",
+       "The arrows step whole numbers up to 9007199254740992 either way, and the minimum this cell was given, "
+       "9007199254740993, lies beyond"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.value) + (*c.typed ? std::string(", typed ") + c.typed : "") + (c.up ? " up" : " down"));
