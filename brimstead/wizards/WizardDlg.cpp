@@ -412,7 +412,7 @@ void CWizardDlg::ShowLastConfiguration() {
 bool CWizardDlg::SaveSettingsOrTell() {
   CDWPage::SaveFailure failure;
   const bool saved = CDWPage::SaveSettings(&failure);
-  // The copy may now be named in the host's buffer, or the buffer emptied or taken back: that is the last configuration.
+  // The save may have named a copy in the host's buffer, or emptied or taken back the buffer: the last configuration.
   ShowLastConfiguration();
   if (saved)
     return true;

@@ -1197,7 +1197,7 @@ TEST_F(FinishJudgement, AHostsLastConfigurationLoadsAtItsClickWhateverPageShowsO
   ASSERT_TRUE(board->Pick({"V_DQ1"}));
   // NewBufferLeft: a new buffer naming a file replaces the load, and the start page is left before the load's click
   // came (which then never comes): back there, the user's own "Use last configuration" loads the file the buffer names.
-  // The rows from TwoLoadsNewBuffer on load the files a, b and c, which hold a linear sweep.
+  // The rows from TwoLoadsNewBuffer on load (where they load) the files a, b and c, which hold a linear sweep.
   enum class Before {
     StartPage,
     AnotherPage,
@@ -1215,7 +1215,7 @@ TEST_F(FinishJudgement, AHostsLastConfigurationLoadsAtItsClickWhateverPageShowsO
     FileGone,                  // a is removed between its load and its click
     LoadLeft,                  // the start page left before a's click came: back there, the user's click loads a
     LoadedThenNewBuffer,       // a loaded at its click, then a new empty buffer: no last configuration any more
-    SaveNamesCopy,             // no load: the save at Close (the host keeps the wizard) names a copy in the empty buffer
+    SaveNamesCopy,             // no load: the save at Close (the host keeps the wizard) names a copy in the buffer
     SaveEmptiesBuffer,         // no load: the save at Close refuses the copy the buffer names (a folder), emptying it
   };
   const struct {
@@ -1360,9 +1360,9 @@ TEST_F(FinishJudgement, AHostsLastConfigurationLoadsAtItsClickWhateverPageShowsO
         }
         const bool lent = row.before == Before::StartPage || row.before == Before::AnotherPage ||
                           row.before == Before::TwoLoads || row.before == Before::LoadLeft;
+        const bool keptLoad = row.before == Before::TwoLoads || row.before == Before::TwoLoadsNullBuffer;
         const bool hostsBuffer = row.before == Before::NewBuffer || row.before == Before::NewBufferLeft ||
-                                 (twoLoads && row.before != Before::TwoLoads && row.before != Before::TwoLoadsNullBuffer) ||
-                                 row.before == Before::LoadedThenNewBuffer || saves;
+                                 (twoLoads && !keptLoad) || row.before == Before::LoadedThenNewBuffer || saves;
         EXPECT_EQ(answer, !refused);
         EXPECT_EQ(ActivePageId(), refused ? shownPage : CDWStartPage::IDD) << "the start page made current";
         EXPECT_EQ(plat::ShownLog().size(), boxes + (refused || row.before == Before::FileGone ? 1 : 0))
