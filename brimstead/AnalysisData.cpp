@@ -13,6 +13,9 @@ constinit CAnalysisData* g_currentRecord = nullptr;
 constinit unsigned long long g_currentSerial = 0;
 using RecordListener = void (*)();
 constinit RecordListener g_listener = nullptr;
+// The number of the last load asked for, in any record: a number is never given twice, so that a click posted for a
+// load of an earlier record, or of a wizard gone, never passes for a later load's.
+constinit unsigned long long g_lastOfferSerial = 0;
 }  // namespace
 
 CAnalysisData* GetAnalysisData() { return g_currentRecord; }
@@ -40,11 +43,19 @@ bool CopyWholeName(char* buffer, const char* name) {
   return true;
 }
 
+unsigned long long CAnalysisData::OfferLastConfiguration(const char* name, char* buffer) {
+  m_OfferedLastConfiguration = name;
+  m_pOfferedCopyBuffer = buffer;
+  m_nOfferSerial = ++g_lastOfferSerial;
+  return m_nOfferSerial;
+}
+
 void CAnalysisData::SettleLastConfiguration(bool loaded) {
   const CString offered = m_OfferedLastConfiguration;
   char* const buffer = m_pOfferedCopyBuffer;
   m_OfferedLastConfiguration.Empty();
   m_pOfferedCopyBuffer = nullptr;
+  m_nOfferSerial = 0;
   if (!loaded || offered.IsEmpty())
     return;
   if (!buffer) {

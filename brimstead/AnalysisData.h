@@ -49,8 +49,9 @@ struct CHostHandedIn {
   // host took its buffer back after asking; the name is empty for none.
   CString m_OfferedLastConfiguration;
   char* m_pOfferedCopyBuffer = nullptr;
-  // The clicks of asked-for loads that a new buffer replaced before they came: each loads nothing and says nothing.
-  int m_nWithdrawnOffers = 0;
+  // The number of that load, 0 for none. The click posted for a load carries its number, and loads nothing and says
+  // nothing once the load is no longer the one asked for: a new buffer, a later load or its settle withdrew it.
+  unsigned long long m_nOfferSerial = 0;
   // The settings-copy buffer is the interface object's own, lent by a loaded last configuration: it names the host's
   // file, and never a temporary copy (which the host, not reading that buffer, would never learn of).
   BYTE m_bOwnCopyBuffer = 0;
@@ -120,9 +121,8 @@ public:
       return;
     m_TakenBackSettingsCopy.Empty();
     m_pSettingsCopyBuffer = buffer;
-    if (!m_OfferedLastConfiguration.IsEmpty())
-      ++m_nWithdrawnOffers;
     m_OfferedLastConfiguration.Empty();
+    m_nOfferSerial = 0;
   }
   // The host takes its buffer back (its Run and CloseWizard): no copy is written from then on, and the name the buffer
   // held stays the host's file (its last configuration), which no report or output may name. A last configuration
@@ -134,20 +134,14 @@ public:
     m_pOfferedCopyBuffer = nullptr;
     m_bOwnCopyBuffer = 0;
   }
-  // Answers whether the click now handled is that of a load a new buffer replaced, and forgets that click.
-  bool TakeWithdrawnOffer() {
-    if (m_nWithdrawnOffers <= 0)
-      return false;
-    --m_nWithdrawnOffers;
-    return true;
-  }
   // The host asks to load `name` (judged whole and loadable) as its last configuration, to be named in `buffer` (the
   // interface object's own, MAX_PATH bytes) once it loads: until then the buffer, the settings copy and the last
-  // configuration stay as they are.
-  void OfferLastConfiguration(const char* name, char* buffer) {
-    m_OfferedLastConfiguration = name;
-    m_pOfferedCopyBuffer = buffer;
-  }
+  // configuration stay as they are. It replaces a load asked for before and not yet loaded. Answers the load's number,
+  // never 0 and never given before in the process, which the load's click carries.
+  unsigned long long OfferLastConfiguration(const char* name, char* buffer);
+  // Whether a click numbered `serial` is that of a load withdrawn since it was posted (a new buffer, a later load, or
+  // the load settled by another click). 0 numbers a click of the user's, never withdrawn.
+  bool OfferWithdrawn(unsigned long long serial) const { return serial != 0 && serial != m_nOfferSerial; }
   // The file "Use last configuration" loads: the one the host asked for, else its last configuration.
   CString LastConfigurationToLoad() const {
     return m_OfferedLastConfiguration.IsEmpty() ? LastConfiguration() : m_OfferedLastConfiguration;

@@ -170,6 +170,10 @@ bool CWizardAPIBase<Table>::SetBoardView(CHostBoardMarker* boardView) {
 template <class Table>
 bool CWizardAPIBase<Table>::SetSettingsCopyBuffer(char* buffer) {
   Rec().SetSettingsCopyBuffer(buffer);
+  // The buffer names the last configuration, or withdrew a load asked for: an open wizard's start page shows anew
+  // whether there is one to load.
+  if (HWND wizard = WizardWindowOnItsRecord())
+    ::PostMessageA(wizard, WM_WIZARD_SHOW_LAST_CONFIGURATION, 0, 0);
   return true;
 }
 
@@ -182,10 +186,8 @@ CWizardDialogLink* CWizardAPIBase<Table>::MakeDialog(HWND parent, bool modeless)
   CWizardDialogLink* dialog = factory ? factory(m_nKind, parent) : nullptr;
   if (!dialog)
     return nullptr;
-  // A last configuration asked for in an earlier wizard whose click never came is not this wizard's to load, nor is
-  // a click of such a wizard's left to forget.
+  // A last configuration asked for in an earlier wizard whose click never came is not this wizard's to load.
   Rec().SettleLastConfiguration(false);
-  Rec().m_nWithdrawnOffers = 0;
   dialog->BindRecord();
   CWizardDialogSettings settings;
   settings.option1 = m_bOption1;
@@ -325,10 +327,12 @@ bool CWizardAPIBase<Table>::ClickUseLastConfiguration(const char* path, char* pa
   if (!button || !WizardWindowOnItsRecord() || !::IsWindowVisible(button))
     return false;
   // The start page loads the file at the click; only then does it become the settings copy, named in the path
-  // buffer.
-  Rec().OfferLastConfiguration(judged, pathBuffer);
+  // buffer. The click carries the load's number: it loads nothing once the load is withdrawn (the start page's button
+  // takes no withdrawn load's click), whatever came between.
+  const unsigned long long serial = Rec().OfferLastConfiguration(judged, pathBuffer);
   ::EnableWindow(button, TRUE);
-  return PostClick(button);
+  ::PostMessageA(button, BM_CLICK, static_cast<WPARAM>(serial), 0);
+  return true;
 }
 
 template <class Table>

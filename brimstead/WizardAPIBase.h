@@ -198,8 +198,9 @@ protected:
   // Destroys a modeless wizard, ends a modal one with IDCANCEL; nothing without a wizard window.
   void CloseWizardWindow();
   // The extractor and decoupling objects' "Use last configuration": a path judged loadable is offered to the record
-  // and the start page's button enabled and clicked; once the page has loaded it, the name is kept in `pathBuffer`
-  // (MAX_PATH bytes), made the record's settings-copy buffer. A refusal changes nothing.
+  // and the start page's button enabled and clicked, the click carrying the load's number (it loads nothing once a new
+  // buffer or a later load withdrew the load); once the page has loaded it, the name is kept in `pathBuffer` (MAX_PATH
+  // bytes), made the record's settings-copy buffer. A refusal changes nothing.
   bool ClickUseLastConfiguration(const char* path, char* pathBuffer);
   // The open wizard's Finish and Cancel/Close buttons; null without a wizard window on its record or the button.
   HWND FinishButton();

@@ -98,7 +98,8 @@ using WizardDialogFactory = CWizardDialogLink* (*)(int kind, HWND parent);
 WizardDialogFactory GetWizardDialogFactory();
 void RegisterWizardDialogFactory(WizardDialogFactory factory);
 
-// Wizard dialog template and the start page's "Use last configuration" button.
+// Wizard dialog template and the start page's "Use last configuration" button. A click posted to that button for a
+// host's load carries the load's number (CAnalysisData::OfferLastConfiguration) as its WPARAM.
 constexpr int WizardDialogTemplate = 1000;
 constexpr int WizardStartPageTemplate = 1007;
 constexpr int WizardUseLastConfigurationControl = 1003;
@@ -106,3 +107,6 @@ constexpr int WizardUseLastConfigurationControl = 1003;
 constexpr UINT WM_WIZARD_REREAD_RECORD = 1315;
 // Tells an open wizard that its record is no longer the current one: it says so and closes.
 constexpr UINT WM_WIZARD_RECORD_GONE = 1316;
+// Tells an open wizard that the host's settings-copy buffer changed: its start page shows anew whether there is a last
+// configuration to load.
+constexpr UINT WM_WIZARD_SHOW_LAST_CONFIGURATION = 1317;

@@ -16,9 +16,9 @@ std::unique_ptr<FakeWizardDialogs> g_fakes;
 LRESULT LoggingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   g_log.push_back({hwnd, message, wParam});
   // "Use last configuration" loads as the start page does: the file the host asked for, else its last configuration,
-  // which becomes the host's last configuration only once it has loaded.
+  // which becomes the host's last configuration only once it has loaded. A withdrawn load's click loads nothing.
   if (message == BM_CLICK && GetDlgCtrlID(hwnd) == WizardUseLastConfigurationControl)
-    if (CAnalysisData* record = GetAnalysisData())
+    if (CAnalysisData* record = GetAnalysisData(); record && !record->OfferWithdrawn(wParam))
       record->SettleLastConfiguration(record->RestoreFrom(record->LastConfigurationToLoad()));
   return DefWindowProc(hwnd, message, wParam, lParam);
 }

@@ -5,6 +5,7 @@
 // - on opening it selects the board when there is no choice to make and tells the callback Notify(1, 1);
 // - Finish (a click on its Finish button) saves the settings file and calls the callback's Run;
 // - "Use last configuration" on its start page reads the file named by the settings-copy buffer, then Notify(2, 1);
+//   the click posted for a withdrawn load is not made;
 // - its start page's "Save settings to file" box (the only part shown) sets the record's save flag when clicked;
 // - Cancel asks the callback's MayClose and, when allowed, destroys the window (modeless) or ends the run (modal).
 //
@@ -39,6 +40,12 @@ constexpr int SaveSettingsBoxId = 1065;
 
 // Buttons and the start page: a click becomes a WM_COMMAND that climbs to the wizard window.
 LRESULT PartProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  // A click posted for a host's load that was withdrawn since is not made, as on the wizards' start page.
+  if (message == BM_CLICK && GetDlgCtrlID(hwnd) == WizardUseLastConfigurationControl) {
+    const CAnalysisData* record = GetAnalysisData();
+    if (wParam != 0 && (!record || record->OfferWithdrawn(wParam)))
+      return 0;
+  }
   if (message == BM_CLICK || message == WM_LBUTTONUP) {
     SendMessage(GetParent(hwnd), WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(hwnd)), reinterpret_cast<LPARAM>(hwnd));
     return 0;

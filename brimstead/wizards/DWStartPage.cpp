@@ -37,16 +37,13 @@ void CDWStartPage::DoDataExchange(CDataExchange* pDX) {
 BOOL CDWStartPage::OnInitDialog() {
   CDWPage::OnInitDialog();
   MakeCaptionsBold({IDC_NEW, IDC_USE_LAST, IDC_LOAD_SAVED});
-  m_nStartChoice = 0;
+  m_UseLast.SubclassDlgItem(IDC_USE_LAST, this);
+  // The wizard started from the copy the host's buffer names.
   const CAnalysisData& record = Record();
-  if (record.m_pSettingsCopyBuffer && record.m_pSettingsCopyBuffer[0]) {
-    m_nStartChoice = 1;
-  } else {
-    EnableControl(IDC_USE_LAST, false);
-    EnableControl(IDC_USE_LAST_LABEL, false);
-  }
+  m_nStartChoice = record.m_pSettingsCopyBuffer && record.m_pSettingsCopyBuffer[0] ? 1 : 0;
   EnableControl(IDC_LOAD, m_nStartChoice == 2);
   UpdateData(FALSE);
+  ShowLastConfiguration();
   return TRUE;
 }
 
@@ -55,17 +52,34 @@ BOOL CDWStartPage::OnSetActive() {
   return CDWPage::OnSetActive();
 }
 
-BOOL CDWStartPage::OnKillActive() {
-  if (!CSettingsFilePage::OnKillActive())
-    return FALSE;
-  Record().m_nWithdrawnOffers = 0;
-  return TRUE;
-}
-
 void CDWStartPage::RefreshControls() {
   ReadSettingsFile();
   UpdateData(FALSE);
+  ShowLastConfiguration();
   UpdateOwnerButtons();
+}
+
+void CDWStartPage::ShowLastConfiguration() {
+  const CAnalysisData* record = GetAnalysisData();
+  if (!m_hWnd || !record)
+    return;
+  const bool last = !record->LastConfigurationToLoad().IsEmpty();
+  EnableControl(IDC_USE_LAST, last);
+  EnableControl(IDC_USE_LAST_LABEL, last);
+  if (last)
+    return;
+  if (m_nStartChoice == 1)
+    m_nStartChoice = -1;
+  CheckDlgButton(IDC_USE_LAST, BST_UNCHECKED);
+}
+
+LRESULT CDWStartPage::CUseLastButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == BM_CLICK) {
+    const CAnalysisData* record = GetAnalysisData();
+    if (wParam != 0 && (!record || record->OfferWithdrawn(wParam)))
+      return 0;
+  }
+  return CWnd::WindowProc(message, wParam, lParam);
 }
 
 void CDWStartPage::ResetToDefaults(CAnalysisData& record) {
@@ -118,12 +132,8 @@ void CDWStartPage::OnUseLast() {
   // The file the host asked to load, else its last configuration, also once the host took its buffer back (the name
   // it held is still the host's file). The choice resets the record for it only once it is known to load, so that one
   // that does not leaves the record, and the page's choice, as the user had them; a file the host asked for becomes
-  // its last configuration only once it has loaded. The click of a load whose buffer the host replaced since loads
-  // nothing and says nothing.
-  if (Record().TakeWithdrawnOffer()) {
-    RefreshControls();
-    return;
-  }
+  // its last configuration only once it has loaded. The click of a load withdrawn since (a new buffer, a later load)
+  // never comes here: its button takes no such click.
   const CString path = Record().LastConfigurationToLoad();
   const bool loads = !path.IsEmpty() && Record().CanLoad(path);
   if (loads)

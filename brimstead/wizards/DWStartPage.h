@@ -27,10 +27,14 @@ public:
 
   BOOL OnInitDialog() override;
   BOOL OnSetActive() override;
-  // Left, the page takes no click posted to its hidden buttons: a withdrawn load's click not come yet never will.
-  BOOL OnKillActive() override;
   void DoDataExchange(CDataExchange* pDX) override;
+  // "Use last configuration" is offered (enabled, with its label) exactly while there is a last configuration to load,
+  // and shown chosen only then: without one, no choice shows chosen rather than it. Nothing while the page has no
+  // window.
+  void ShowLastConfiguration();
 
+  // 0 "New", 1 "Use last configuration", 2 "Load saved configuration"; -1 none (the last configuration the settings
+  // came from is gone).
   int m_nStartChoice = 0;
 
   // A fresh default record of the record's kind in its place, keeping what the host handed in.
@@ -46,4 +50,14 @@ protected:
   void ReportLoadFailure(const CString& path, DWORD error);
   afx_msg void OnSaveSettings();
   DECLARE_MESSAGE_MAP()
+
+private:
+  // The "Use last configuration" button: a click posted for a host's load carries the load's number (the user's clicks
+  // carry none), and the button takes it only while that load is still the one asked for. A withdrawn load's click
+  // then loads nothing and says nothing, however many loads were asked since and whatever page showed meanwhile.
+  class CUseLastButton : public CWnd {
+  protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  };
+  CUseLastButton m_UseLast;
 };

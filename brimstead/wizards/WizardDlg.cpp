@@ -7,6 +7,7 @@
 #include "brimstead/HostObjectRefs.h"
 #include "brimstead/wizards/DWFinishPage.h"
 #include "brimstead/wizards/DWPage.h"
+#include "brimstead/wizards/DWStartPage.h"
 #include "brimstead/wizards/WizardResources.h"
 #include "shared/Errorbox.h"
 #include "shared/Misc_Help.h"
@@ -66,6 +67,11 @@ LRESULT CWizardDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   CBusy busy(this);
   if (message == WM_WIZARD_RECORD_GONE) {
     CloseForGoneRecord();
+    return 0;
+  }
+  if (message == WM_WIZARD_SHOW_LAST_CONFIGURATION) {
+    if (KeepsItsRecord())
+      ShowLastConfiguration();
     return 0;
   }
   if (message == WM_WIZARD_REREAD_RECORD && !KeepsItsRecord())
@@ -397,9 +403,18 @@ CString OneLine(const CString& value) {
 
 }  // namespace
 
+void CWizardDlg::ShowLastConfiguration() {
+  CWizStepNode* step = GetStep(WizardStepRole::Start);
+  if (auto* start = step ? dynamic_cast<CDWStartPage*>(step->GetPage()) : nullptr)
+    start->ShowLastConfiguration();
+}
+
 bool CWizardDlg::SaveSettingsOrTell() {
   CDWPage::SaveFailure failure;
-  if (CDWPage::SaveSettings(&failure))
+  const bool saved = CDWPage::SaveSettings(&failure);
+  // The save may have named a copy in the host's buffer, or emptied or taken back the buffer: the last configuration.
+  ShowLastConfiguration();
+  if (saved)
     return true;
   // Nothing goes on as if saved: the user learns which file and why, and the wizard stays on its page.
   if (!m_hWnd)

@@ -96,6 +96,9 @@ public:
   CDWPage* GetActivePage() const;
   CWizStepNode* GetStep(WizardStepRole role) const { return m_Steps[static_cast<int>(role)]; }
   CHostWizardCallback* GetHostCallback() const { return m_pCallback; }
+  // The start page shows anew whether there is a last configuration to load (CDWStartPage::ShowLastConfiguration):
+  // after every change of the host's buffer and every save, which may name a copy there or empty it.
+  void ShowLastConfiguration();
   // Whether the wizard's record is still the current one. When not (another kind's record replaced it), the wizard
   // is told once, by a posted message, that it says so and closes; until then its handlers touch no record.
   bool KeepsItsRecord();

@@ -1295,10 +1295,15 @@ TEST_F(FinishJudgement, ALoadedNumberIsWhatItsPageMakesOfItOrTheDefault) {
 // its file loads at the click (also where the host takes its buffer back before the click, which keeps the file as its
 // taken-back last configuration), or a new buffer replaced the load and its click loads nothing and says nothing. A
 // file loaded stays the host's: the host's Run with it as the report or the output is refused with a box.
+// A later load replaces one whose click has not come (its file loads once), and a new buffer replaces every load asked
+// since the last click, however many, also before the loop of a wizard just opened turned, modal or modeless. After
+// every row the start page offers "Use last configuration" exactly while there is a last configuration to load, and
+// shows it chosen only where the record holds that file's settings.
 TEST_F(FinishJudgement, AHostsLastConfigurationLoadsAtItsClickWhateverPageShowsOrAnswersFalse) {
   ASSERT_TRUE(board->Pick({"V_DQ1"}));
   // NewBufferLeft: a new buffer naming a file replaces the load, and the start page is left before the load's click
   // came (which then never comes): back there, the user's own "Use last configuration" loads the file the buffer names.
+  // The rows from TwoLoadsNewBuffer on load (where they load) the files a, b and c, which hold a linear sweep.
   enum class Before {
     StartPage,
     AnotherPage,
@@ -1307,10 +1312,22 @@ TEST_F(FinishJudgement, AHostsLastConfigurationLoadsAtItsClickWhateverPageShowsO
     NullBufferOnAnotherPage,
     NewBuffer,
     NewBufferLeft,
+    TwoLoadsNewBuffer,         // loads of a and b, then a new empty buffer
+    TwoLoadsNewBufferNaming,   // loads of a and b, then a new buffer naming another file
+    ThreeLoadsNewBuffer,       // loads of a, b and c, then a new empty buffer
+    TwoLoads,                  // b's load replaces a's: b loads, once
+    TwoLoadsNullBuffer,        // the null buffer keeps b's load
+    BeforeTheLoopTurned,       // loads of a and b, then a new empty buffer, in a wizard whose loop has not turned yet
+    FileGone,                  // a is removed between its load and its click
+    LoadLeft,                  // the start page left before a's click came: back there, the user's click loads a
+    LoadedThenNewBuffer,       // a loaded at its click, then a new empty buffer: no last configuration any more
+    SaveNamesCopy,             // no load: the save at Close (the host keeps the wizard) names a copy in the buffer
+    SaveEmptiesBuffer,         // no load: the save at Close refuses the copy the buffer names (a folder), emptying it
   };
   const struct {
     const char* name;
     Before before;
+    bool modal = false;
   } rows[] = {
       {"on the start page", Before::StartPage},
       {"on another page", Before::AnotherPage},
@@ -1319,8 +1336,24 @@ TEST_F(FinishJudgement, AHostsLastConfigurationLoadsAtItsClickWhateverPageShowsO
       {"a null buffer before the click, on another page", Before::NullBufferOnAnotherPage},
       {"a new buffer before the click", Before::NewBuffer},
       {"a new buffer naming a file, the start page left before the click", Before::NewBufferLeft},
+      {"two loads, then a new buffer before the clicks", Before::TwoLoadsNewBuffer},
+      {"two loads, then a new buffer naming a file before the clicks", Before::TwoLoadsNewBufferNaming},
+      {"three loads, then a new buffer before the clicks", Before::ThreeLoadsNewBuffer},
+      {"two loads before the clicks", Before::TwoLoads},
+      {"two loads, then a null buffer before the clicks", Before::TwoLoadsNullBuffer},
+      {"two loads and a new buffer before the opened wizard's loop turned", Before::BeforeTheLoopTurned},
+      {"the file gone before the click", Before::FileGone},
+      {"the start page left before the click", Before::LoadLeft},
+      {"a new buffer after the load's click", Before::LoadedThenNewBuffer},
+      {"a save naming a copy in the buffer", Before::SaveNamesCopy},
+      {"a save emptying the buffer", Before::SaveEmptiesBuffer},
+      {"two loads, then a new buffer before the clicks, modal", Before::TwoLoadsNewBuffer, true},
+      {"two loads before the clicks, modal", Before::TwoLoads, true},
+      {"the file gone before the click, modal", Before::FileGone, true},
   };
-  const fs::path last = dir / "x.dao";
+  const fs::path last = dir / "x.dao", named = dir / "named.dao", folder = dir / "folder.dao";
+  fs::create_directory(folder);
+  const fs::path files[] = {dir / "a.dao", dir / "b.dao", dir / "c.dao"};
   automation.Reply(plat::SystemUiKind::MessageBox, {IDOK, {}, 0}, "", true);
   for (const Wizard kind : {Wizard::Decoupling, Wizard::Extractor}) {
     for (const auto& row : rows) {
@@ -1329,56 +1362,165 @@ TEST_F(FinishJudgement, AHostsLastConfigurationLoadsAtItsClickWhateverPageShowsO
       SCOPED_TRACE(std::to_string(static_cast<int>(kind)) + " " + row.name);
       const std::string text = SettingsText(kind, kind == Wizard::Decoupling ? "Analysis=Lumped\r\n" : "", "VCC_3V3");
       std::ofstream(last, std::ios::binary | std::ios::trunc) << text;
-      Open(kind, false);
-      CAnalysisData& record = *GetAnalysisData();
-      const bool another = row.before == Before::AnotherPage || row.before == Before::NullBufferOnAnotherPage;
-      if (another)
-        GoToAnotherPage(0);
-      if (row.before == Before::RefusingPage) {
-        // The finish page shows the project as the report, which it refuses as it is left.
-        ASSERT_NE(Page(CDWFinishPage::IDD, true), nullptr);
-        record.m_nAnalysisType = AnalysisQuick;
-        record.SetDRCReportMode(DRCReportXLS);
-        record.m_DRCReportFile = project.c_str();
-        ::SendMessage(api->GetWizardWindow(), WM_WIZARD_REREAD_RECORD, 0, 0);
-      }
-      const int shownPage = ActivePageId();
+      const std::string linear = text + "FreqSweepMode=Linear\r\n";
+      for (const fs::path& file : files)
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << linear;
+      std::ofstream(named, std::ios::binary | std::ios::trunc) << linear;
+      const bool loadsFiles = row.before >= Before::TwoLoadsNewBuffer;
       char hostBuffer[MAX_PATH] = "";
-      const std::size_t boxes = plat::ShownLog().size();
-      callback.Clear();
-      const bool answer = api->LoadSettings(last.string().c_str());
-      if (row.before == Before::NullBuffer || row.before == Before::NullBufferOnAnotherPage)
-        api->SetSettingsCopyBuffer(nullptr);
-      else if (row.before == Before::NewBuffer)
-        api->SetSettingsCopyBuffer(hostBuffer);
-      if (row.before == Before::NewBufferLeft) {
-        CopyWholeName(hostBuffer, last.string().c_str());
-        api->SetSettingsCopyBuffer(hostBuffer);
-        GoToAnotherPage(0);
+      const auto body = [&] {
+        CAnalysisData& record = *GetAnalysisData();
+        const bool another = row.before == Before::AnotherPage || row.before == Before::NullBufferOnAnotherPage;
+        if (another)
+          GoToAnotherPage(0);
+        if (row.before == Before::RefusingPage) {
+          // The finish page shows the project as the report, which it refuses as it is left.
+          ASSERT_NE(Page(CDWFinishPage::IDD, true), nullptr);
+          record.m_nAnalysisType = AnalysisQuick;
+          record.SetDRCReportMode(DRCReportXLS);
+          record.m_DRCReportFile = project.c_str();
+          ::SendMessage(api->GetWizardWindow(), WM_WIZARD_REREAD_RECORD, 0, 0);
+        }
+        const int shownPage = ActivePageId();
+        const std::size_t boxes = plat::ShownLog().size();
+        const std::string gone =
+            "The settings can't be loaded from the file \"" + files[0].string() + "\".\nNo such file or directory.";
+        const int goneBoxes = BoxesSaying(gone);
+        callback.Clear();
+        const bool saves = row.before == Before::SaveNamesCopy || row.before == Before::SaveEmptiesBuffer;
+        bool answer = saves || api->LoadSettings((loadsFiles ? files[0] : last).string().c_str());
+        if (saves) {
+          ASSERT_NE(Page(CDWStartPage::IDD, ActivePageId() != CDWStartPage::IDD), nullptr);
+          if (row.before == Before::SaveEmptiesBuffer)
+            CopyWholeName(hostBuffer, folder.string().c_str());
+          api->SetSettingsCopyBuffer(hostBuffer);
+          Pump();
+          EXPECT_EQ(::IsWindowEnabled(Dialog().GetPageItem(CDWStartPage::IDC_USE_LAST, CDWStartPage::IDD)) != FALSE,
+                    hostBuffer[0] != '\0');
+          callback.AnswerMayClose(false);
+          Click(CancelButton());
+          callback.AnswerMayClose(true);
+          callback.Clear();
+        }
+        if (row.before == Before::NullBuffer || row.before == Before::NullBufferOnAnotherPage)
+          api->SetSettingsCopyBuffer(nullptr);
+        else if (row.before == Before::NewBuffer)
+          api->SetSettingsCopyBuffer(hostBuffer);
+        if (row.before == Before::NewBufferLeft) {
+          CopyWholeName(hostBuffer, last.string().c_str());
+          api->SetSettingsCopyBuffer(hostBuffer);
+        }
+        if (row.before == Before::NewBufferLeft || row.before == Before::LoadLeft) {
+          GoToAnotherPage(0);
+          Pump();
+          ASSERT_NE(Page(CDWStartPage::IDD, true), nullptr);
+          Click(Dialog().FindPageControl(CDWStartPage::IDC_USE_LAST, CDWStartPage::IDD));
+        }
+        const bool twoLoads = row.before >= Before::TwoLoadsNewBuffer && row.before <= Before::BeforeTheLoopTurned;
+        if (twoLoads)
+          answer = api->LoadSettings(files[1].string().c_str()) && answer;
+        if (row.before == Before::ThreeLoadsNewBuffer)
+          answer = api->LoadSettings(files[2].string().c_str()) && answer;
+        if (row.before == Before::TwoLoadsNewBufferNaming)
+          CopyWholeName(hostBuffer, named.string().c_str());
+        if (twoLoads && row.before != Before::TwoLoads)
+          api->SetSettingsCopyBuffer(row.before == Before::TwoLoadsNullBuffer ? nullptr : hostBuffer);
+        if (row.before == Before::FileGone)
+          fs::remove(files[0]);
+        if (row.before == Before::LoadedThenNewBuffer) {
+          Pump();
+          api->SetSettingsCopyBuffer(hostBuffer);
+        }
         Pump();
-        ASSERT_NE(Page(CDWStartPage::IDD, true), nullptr);
-        Click(Dialog().FindPageControl(CDWStartPage::IDC_USE_LAST, CDWStartPage::IDD));
-      }
-      Pump();
-      const bool refused = row.before == Before::RefusingPage;
-      const bool loads = !refused && row.before != Before::NewBuffer;
-      const bool hostsBuffer = row.before == Before::NewBuffer || row.before == Before::NewBufferLeft;
-      EXPECT_EQ(answer, !refused);
-      EXPECT_EQ(ActivePageId(), refused ? shownPage : CDWStartPage::IDD) << "the start page made current";
-      EXPECT_EQ(plat::ShownLog().size(), boxes + (refused ? 1 : 0)) << "only the page's refusal says anything";
-      const bool notified = std::count(callback.Lines().begin(), callback.Lines().end(), "Notify 2 1") > 0;
-      EXPECT_EQ(notified, loads) << "the file loaded at the click";
-      EXPECT_TRUE(record.m_OfferedLastConfiguration.IsEmpty()) << "nothing left offered";
-      EXPECT_EQ(std::string(record.LastConfiguration()), loads ? last.string() : "");
-      const bool lent = row.before == Before::StartPage || row.before == Before::AnotherPage;
-      EXPECT_EQ(record.m_pSettingsCopyBuffer != nullptr, lent || hostsBuffer);
-      EXPECT_EQ(Contents(last), text) << "the host's file keeps every byte";
-      if (loads) {
-        // The host's file is no report or output.
-        const std::size_t before = plat::ShownLog().size();
-        EXPECT_FALSE(HostsRunWritingTo(kind, last));
-        EXPECT_EQ(plat::ShownLog().size(), before + 1) << "one box";
+        const bool refused = row.before == Before::RefusingPage;
+        // The file that loaded at a click, and the host's last configuration after the row.
+        fs::path loaded;
+        switch (row.before) {
+          case Before::RefusingPage:
+          case Before::NewBuffer:
+          case Before::TwoLoadsNewBuffer:
+          case Before::TwoLoadsNewBufferNaming:
+          case Before::ThreeLoadsNewBuffer:
+          case Before::BeforeTheLoopTurned:
+          case Before::FileGone:
+          case Before::SaveNamesCopy:
+          case Before::SaveEmptiesBuffer:
+            break;
+          case Before::TwoLoads:
+          case Before::TwoLoadsNullBuffer:
+            loaded = files[1];
+            break;
+          case Before::LoadLeft:
+          case Before::LoadedThenNewBuffer:
+            loaded = files[0];
+            break;
+          default:
+            loaded = last;
+        }
+        const fs::path lastConfiguration = row.before == Before::TwoLoadsNewBufferNaming ? named
+                                           : row.before == Before::LoadedThenNewBuffer   ? fs::path()
+                                           : row.before == Before::SaveNamesCopy         ? fs::path(hostBuffer)
+                                                                                         : loaded;
+        if (row.before == Before::SaveNamesCopy) {
+          EXPECT_FALSE(lastConfiguration.empty()) << "the copy named";
+        }
+        const bool lent = row.before == Before::StartPage || row.before == Before::AnotherPage ||
+                          row.before == Before::TwoLoads || row.before == Before::LoadLeft;
+        const bool keptLoad = row.before == Before::TwoLoads || row.before == Before::TwoLoadsNullBuffer;
+        const bool hostsBuffer = row.before == Before::NewBuffer || row.before == Before::NewBufferLeft ||
+                                 (twoLoads && !keptLoad) || row.before == Before::LoadedThenNewBuffer || saves;
+        EXPECT_EQ(answer, !refused);
+        EXPECT_EQ(ActivePageId(), refused ? shownPage : CDWStartPage::IDD) << "the start page made current";
+        EXPECT_EQ(plat::ShownLog().size(), boxes + (refused || row.before == Before::FileGone ? 1 : 0))
+            << "only the page's refusal and a file gone say anything";
+        if (row.before == Before::FileGone) {
+          EXPECT_EQ(BoxesSaying(gone), goneBoxes + 1) << "the file it could not load";
+        }
+        EXPECT_EQ(std::count(callback.Lines().begin(), callback.Lines().end(), "Notify 2 1"), loaded.empty() ? 0 : 1)
+            << "the file loaded at the click, once";
+        if (loadsFiles) {
+          EXPECT_EQ(record.m_nFreqSweepMode, loaded.empty() ? SweepAdaptive : SweepLinear) << "the user's settings";
+        }
+        EXPECT_TRUE(record.m_OfferedLastConfiguration.IsEmpty()) << "nothing left offered";
+        EXPECT_EQ(std::string(record.LastConfiguration()), lastConfiguration.string());
+        EXPECT_EQ(record.m_pSettingsCopyBuffer != nullptr, lent || hostsBuffer);
+        // "Use last configuration" is offered while there is a last configuration, and chosen only for its settings.
+        const HWND useLast = Dialog().GetPageItem(CDWStartPage::IDC_USE_LAST, CDWStartPage::IDD);
+        ASSERT_NE(useLast, nullptr);
+        EXPECT_EQ(::IsWindowEnabled(useLast) != FALSE, !lastConfiguration.empty()) << "offered";
+        EXPECT_EQ(::IsWindowEnabled(Dialog().GetPageItem(CDWStartPage::IDC_USE_LAST_LABEL, CDWStartPage::IDD)) != FALSE,
+                  !lastConfiguration.empty());
+        EXPECT_EQ(::SendMessage(useLast, BM_GETCHECK, 0, 0),
+                  !loaded.empty() && !lastConfiguration.empty() ? BST_CHECKED : BST_UNCHECKED)
+            << "chosen";
         EXPECT_EQ(Contents(last), text) << "the host's file keeps every byte";
+        if (!lastConfiguration.empty()) {
+          // The host's file is no report or output.
+          const std::size_t before = plat::ShownLog().size();
+          const std::string kept = Contents(lastConfiguration);
+          EXPECT_EQ(kept, lastConfiguration == last ? text : saves ? kept : linear);
+          EXPECT_FALSE(HostsRunWritingTo(kind, lastConfiguration));
+          EXPECT_EQ(plat::ShownLog().size(), before + 1) << "one box";
+          EXPECT_EQ(Contents(lastConfiguration), kept) << "the host's file keeps every byte";
+        }
+        if (row.before == Before::SaveNamesCopy)
+          fs::remove(lastConfiguration);
+      };
+      if (row.modal) {
+        Prepare(kind, false);
+        automation.Then([&] {
+          body();
+          if (api->GetWizardWindow())
+            m_Link()->EndDialog(IDCANCEL);
+        });
+        EXPECT_FALSE(api->RunModal());
+      } else if (row.before == Before::BeforeTheLoopTurned) {
+        Prepare(kind, false);
+        ASSERT_TRUE(api->CreateModeless());
+        body();
+      } else {
+        Open(kind, false);
+        body();
       }
       CloseWizard();
     }
