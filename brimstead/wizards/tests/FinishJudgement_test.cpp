@@ -931,7 +931,7 @@ std::string WholeRecord(const fs::path& scratch) {
       << static_cast<const void*>(r.m_pSettingsCopyBuffer) << " '"
       << (r.m_pSettingsCopyBuffer ? r.m_pSettingsCopyBuffer : "") << "' taken '" << r.m_TakenBackSettingsCopy.GetString()
       << "' made '" << r.m_MadeSettingsCopy.GetString() << "' offered '" << r.m_OfferedLastConfiguration.GetString()
-      << "' withdrawn " << r.m_nWithdrawnOffers << " flags " << int(r.m_PageFlags[0]) << int(r.m_PageFlags[1])
+      << "' offer " << r.m_nOfferSerial << " flags " << int(r.m_PageFlags[0]) << int(r.m_PageFlags[1])
       << " record " << CurrentAnalysisDataSerial();
   return out.str();
 }
