@@ -23,7 +23,7 @@ struct LocaleTable {
 namespace {
 
 const LocaleTable& EnUs() {
-  static const LocaleTable t{
+  static const auto& t = *new LocaleTable{
       0x0409,
       {
           {LOCALE_ILANGUAGE, "0409"}, {LOCALE_SLANGUAGE, "English (United States)"}, {LOCALE_SABBREVLANGNAME, "ENU"},
@@ -61,7 +61,7 @@ const LocaleTable& EnUs() {
 }
 
 const LocaleTable& DeDe() {
-  static const LocaleTable t{
+  static const auto& t = *new LocaleTable{
       0x0407,
       {
           {LOCALE_ILANGUAGE, "0407"}, {LOCALE_SLANGUAGE, "German (Germany)"}, {LOCALE_SABBREVLANGNAME, "DEU"},
