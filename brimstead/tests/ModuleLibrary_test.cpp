@@ -231,13 +231,15 @@ TEST_F(ModuleLibrary, StaticOrderStartUpAndWhatUnloadingTakesAway) {
 
   // The application object is constructed before the module's other static objects and starts after them; at
   // unload the wizard windows the host left open are destroyed while the application (and the grid library it
-  // started) still runs, then it exits, before the static objects are destroyed.
+  // started) still runs, then it exits, before the static objects are destroyed, those made after the start-up
+  // (by the first wizard) too.
   std::ifstream trace(tracePath);
   std::stringstream text;
   text << trace.rdbuf();
   EXPECT_EQ(text.str(), "statics app=1 started=0\n"
                         "wizard destroyed app=1 started=1\n"
                         "wizard destroyed app=1 started=1\n"
+                        "made by the first wizard destroyed app=1 started=0\n"
                         "unload app=1 started=0\n");
 }
 

@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "platform/base/CodePage.h"
+#include "platform/base/ProcessEnd.h"
 #include "platform/base/SystemError.h"
 
 namespace plat {
@@ -308,7 +309,11 @@ void SetRuntimeNumericLocaleToUser(bool user) {
 
 std::lconv* localeconv() {
   thread_local std::lconv conv{};
-  thread_local std::string decimal, thousands, grouping;
+  struct Texts {
+    std::string decimal, thousands, grouping;
+  };
+  thread_local ProcessEndThreadLocal<Texts> texts;
+  auto& [decimal, thousands, grouping] = texts.value;
   bool user;
   {
     auto& s = TheSettings();
