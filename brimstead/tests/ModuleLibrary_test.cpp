@@ -10,16 +10,20 @@
 #include "platform/window/windowapi.h"
 
 #include <dlfcn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -231,13 +235,15 @@ TEST_F(ModuleLibrary, StaticOrderStartUpAndWhatUnloadingTakesAway) {
 
   // The application object is constructed before the module's other static objects and starts after them; at
   // unload the wizard windows the host left open are destroyed while the application (and the grid library it
-  // started) still runs, then it exits, before the static objects are destroyed.
+  // started) still runs, then it exits, before the static objects are destroyed, those made after the start-up
+  // (by the first wizard) too.
   std::ifstream trace(tracePath);
   std::stringstream text;
   text << trace.rdbuf();
   EXPECT_EQ(text.str(), "statics app=1 started=0\n"
                         "wizard destroyed app=1 started=1\n"
                         "wizard destroyed app=1 started=1\n"
+                        "made by the first wizard destroyed app=1 started=0\n"
                         "unload app=1 started=0\n");
 }
 
@@ -258,5 +264,112 @@ TEST_F(ModuleLibrary, TheStandInWizardsWriteNoTraceUnlessAFileIsNamed) {
   ASSERT_EQ(dlclose(library), 0);   // the wizard goes with the library: every point that traces was passed
   EXPECT_FALSE(std::filesystem::exists(oldTrace));
 }
+
+// A host that ends with modeless wizards open, as a host application does when its user quits
+// (brimstead_exit_host): it opens the wizards of the objects named in order (a later object takes the record, and
+// the earlier wizard says so and closes), walks the last one's pages and returns from main with it open, after
+// unloading the module or with it loaded. The module's unload then finds alive everything it touches, whichever the
+// host or the module used first: no sanitizer report, status 0 and the host's output whole, its last line written
+// by main just before it returns. With the stand-in wizards the trace shows the order: the wizards go while the
+// application runs, before the process-wide object the first of them made.
+struct ExitRow {
+  const char* library;    // "module" (the module library) or "stand-in" (its copy with the stand-in wizards)
+  const char* objects;    // made in this order, '+' between
+  const char* firstUse;   // "window-first": the host used a window before loading the module; "module-first": after
+  const char* end;        // "unload": dlclose before main returns; "loaded": main returns with the module loaded;
+                          // "loaded-exit-elsewhere": with the module loaded, another thread calls exit
+};
+
+void PrintTo(const ExitRow& row, std::ostream* out) {
+  *out << row.library << " " << row.objects << " " << row.firstUse << " " << row.end;
+}
+
+std::string ExitRowName(const ::testing::TestParamInfo<ExitRow>& info) {
+  std::string name = std::string(info.param.library) + "_" + info.param.objects + "_" + info.param.firstUse + "_" +
+                     info.param.end;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+class EndingWithWizardsOpen : public ::testing::TestWithParam<ExitRow> {};
+
+TEST_P(EndingWithWizardsOpen, TheUnloadFindsEverythingItTouchesAndTheHostsOutputArrives) {
+  const ExitRow& row = GetParam();
+  const bool standIn = std::string(row.library) == "stand-in";
+  const TempDir temp("brim-exit-host");
+  const std::string trace = temp / "trace.txt", errors = temp / "errors.txt";
+  const char* source = std::getenv("BRIM_SOURCE_DIR");
+  const std::string board = std::string(source ? source : "..") + "/samples/boards/demo8.json";
+  const std::string command = "BRIM_MODULE_TRACE=" + trace + " " + BRIM_EXIT_HOST_PROGRAM + " " +
+                              (standIn ? BRIM_TEST_MODULE_LIBRARY : BRIM_MODULE_LIBRARY) + " " + board + " " +
+                              row.objects + " " + row.firstUse + " " + row.end + " 2>" + errors;
+  FILE* pipe = plat::OpenCommand(command);
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[4096];
+  for (size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    output.append(buffer, read);
+  const int status = plat::CloseCommand(pipe);
+  std::stringstream errorText, traceText;
+  errorText << std::ifstream(errors).rdbuf();
+  traceText << std::ifstream(trace).rdbuf();
+  std::remove(trace.c_str());
+  std::remove(errors.c_str());
+
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << errorText.str();
+  EXPECT_EQ(errorText.str(), "");
+  std::vector<std::string> objects;
+  std::stringstream names(row.objects);
+  for (std::string name; std::getline(names, name, '+');)
+    objects.push_back(name);
+  std::string expected = std::string(row.firstUse) == "window-first" ? "host: window made\nhost: module loaded\n"
+                                                                       : "host: module loaded\nhost: window made\n";
+  for (const std::string& object : objects)
+    expected += "host: " + object + " wizard open\n";
+  EXPECT_EQ(output.substr(0, expected.size()), expected);
+  if (!standIn) {
+    // Each object's wizard said "Notify 1 1" as it opened; only the replaced ones closed before the end.
+    std::string callback;
+    for (size_t opened = 0; opened < objects.size(); ++opened)
+      callback += "callback: Notify 1 1\n";
+    for (size_t closed = 1; closed < objects.size(); ++closed)
+      callback += "callback: OnClosed\n";
+    EXPECT_NE(output.find(callback + "host: wizard left open\n"), std::string::npos) << output;
+  }
+  const std::string end = row.end;
+  const std::string last = end == "unload"   ? "host: module unloaded (0), wizard gone\nhost: main returns\n"
+                           : end == "loaded" ? "host: wizard left open\nhost: main returns\n"
+                                             : "host: wizard left open\nhost: another thread ends the process\n";
+  ASSERT_GE(output.size(), last.size()) << output;
+  EXPECT_EQ(output.substr(output.size() - last.size()), last) << output;
+  if (standIn) {
+    std::string order = "statics app=1 started=0\n";
+    for (size_t open = 0; open < objects.size(); ++open)
+      order += "wizard destroyed app=1 started=1\n";
+    order += "made by the first wizard destroyed app=1 started=0\nunload app=1 started=0\n";
+    EXPECT_EQ(traceText.str(), order);
+  }
+}
+
+// Every object's wizard left open, alone and as the second of two (the first closed for it); the host's first use of
+// a window before and after the load; the module unloaded by the host, left to the process's end, and left to an
+// end that another thread brings (the unload then runs at the module's static objects' turn: the platform's objects
+// are still there). The stand-in wizards show the order for two wizards left open at the host's unload and at the
+// main thread's end.
+std::vector<ExitRow> ExitRows() {
+  std::vector<ExitRow> rows;
+  for (const char* objects : {"decoupling", "bypass", "via-model", "extractor", "decoupling+bypass",
+                              "decoupling+extractor", "extractor+via-model"})
+    for (const char* firstUse : {"window-first", "module-first"})
+      for (const char* end : {"unload", "loaded", "loaded-exit-elsewhere"}) {
+        rows.push_back({"module", objects, firstUse, end});
+        if (std::string(objects) == "decoupling+bypass" && std::string(end) != "loaded-exit-elsewhere")
+          rows.push_back({"stand-in", objects, firstUse, end});
+      }
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, EndingWithWizardsOpen, ::testing::ValuesIn(ExitRows()), ExitRowName);
 
 }  // namespace

@@ -11,8 +11,9 @@
 //
 // It also writes what it sees of the module's start and end to the trace file that BRIM_MODULE_TRACE names (a
 // test that loads it names a file in a folder of its own; unset, nothing is written): when its own static object
-// is constructed and destroyed and when a wizard window is destroyed, whether the application object exists and
-// whether the application's start-up has run (and its exit has not).
+// is constructed and destroyed, when a wizard window is destroyed, and when a process-wide object that the first
+// wizard's building made (as the grid library's are made by the first grids shown) is destroyed; each time whether
+// the application object exists and whether the application's start-up has run (and its exit has not).
 #include "brimstead/AnalysisData.h"
 #include "brimstead/BrimsteadApp.h"
 #include "brimstead/WizardDialogLink.h"
@@ -63,6 +64,16 @@ void RegisterClasses() {
   wc.lpfnWndProc = PartProc;
   wc.lpszClassName = "BrimPluginPart";
   RegisterClass(&wc);
+}
+
+// First used when the first wizard is built, long after the module's static objects and its start-up.
+struct CMadeByTheFirstWizard {
+  ~CMadeByTheFirstWizard() { Trace("made by the first wizard destroyed"); }
+};
+
+void UseWhatTheFirstWizardMakes() {
+  static CMadeByTheFirstWizard made;
+  (void)made;
 }
 
 class CPluginWizard;
@@ -136,6 +147,7 @@ public:
 private:
   bool Build(bool modeless) {
     RegisterClasses();
+    UseWhatTheFirstWizardMakes();
     if (!m_Wnd.CreateEx(0, "BrimPluginWizard", "wizard", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr))
       return false;
     GetModuleApp()->UseKeyboardHook(true);

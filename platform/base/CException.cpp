@@ -46,7 +46,7 @@ BOOL CResourceException::GetErrorMessage(LPSTR error, UINT maxError, UINT* helpC
 
 void AfxThrowMemoryException() {
   // Allocating while out of memory would fail, so the one exception object is static.
-  static CMemoryException shared(FALSE);
+  static auto& shared = *new CMemoryException(FALSE);
   throw &shared;
 }
 

@@ -14,7 +14,7 @@ struct Registry {
 };
 
 Registry& TheRegistry() {
-  static Registry registry;
+  static auto& registry = *new Registry;
   return registry;
 }
 

@@ -13,7 +13,7 @@ struct Hook {
 };
 
 Hook& TheHook() {
-  static Hook hook;
+  static auto& hook = *new Hook;
   return hook;
 }
 

@@ -45,7 +45,7 @@ struct Views {
 };
 
 Views& TheViews() {
-  static Views v;
+  static auto& v = *new Views;
   return v;
 }
 

@@ -31,7 +31,7 @@ struct Settings {
 };
 
 Settings& TheSettings() {
-  static Settings s;
+  static auto& s = *new Settings;
   return s;
 }
 
@@ -53,7 +53,7 @@ struct FindTable {
 };
 
 FindTable& Finds() {
-  static FindTable t;
+  static auto& t = *new FindTable;
   return t;
 }
 

@@ -26,7 +26,7 @@ struct Heap {
 };
 
 Heap& TheHeap() {
-  static Heap heap;
+  static auto& heap = *new Heap;
   return heap;
 }
 

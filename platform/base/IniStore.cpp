@@ -49,7 +49,7 @@ struct Cache {
 };
 
 Cache& TheCache() {
-  static Cache cache;
+  static auto& cache = *new Cache;
   return cache;
 }
 

@@ -15,7 +15,7 @@ struct Table {
 };
 
 Table& TheTable() {
-  static Table t;
+  static auto& t = *new Table;
   return t;
 }
 

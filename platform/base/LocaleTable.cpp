@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "platform/base/CodePage.h"
+#include "platform/base/ProcessEnd.h"
 #include "platform/base/SystemError.h"
 
 namespace plat {
@@ -23,7 +24,7 @@ struct LocaleTable {
 namespace {
 
 const LocaleTable& EnUs() {
-  static const LocaleTable t{
+  static const auto& t = *new LocaleTable{
       0x0409,
       {
           {LOCALE_ILANGUAGE, "0409"}, {LOCALE_SLANGUAGE, "English (United States)"}, {LOCALE_SABBREVLANGNAME, "ENU"},
@@ -61,7 +62,7 @@ const LocaleTable& EnUs() {
 }
 
 const LocaleTable& DeDe() {
-  static const LocaleTable t{
+  static const auto& t = *new LocaleTable{
       0x0407,
       {
           {LOCALE_ILANGUAGE, "0407"}, {LOCALE_SLANGUAGE, "German (Germany)"}, {LOCALE_SABBREVLANGNAME, "DEU"},
@@ -308,7 +309,11 @@ void SetRuntimeNumericLocaleToUser(bool user) {
 
 std::lconv* localeconv() {
   thread_local std::lconv conv{};
-  thread_local std::string decimal, thousands, grouping;
+  struct Texts {
+    std::string decimal, thousands, grouping;
+  };
+  thread_local ProcessEndThreadLocal<Texts> texts;
+  auto& [decimal, thousands, grouping] = texts.value;
   bool user;
   {
     auto& s = TheSettings();

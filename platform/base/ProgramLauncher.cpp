@@ -40,7 +40,7 @@ struct State {
 };
 
 State& TheState() {
-  static State s;
+  static auto& s = *new State;
   return s;
 }
 
@@ -185,7 +185,7 @@ struct Commands {
 };
 
 Commands& TheCommands() {
-  static Commands c;
+  static auto& c = *new Commands;
   return c;
 }
 

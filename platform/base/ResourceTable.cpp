@@ -39,7 +39,7 @@ struct Table {
 };
 
 Table& TheTable() {
-  static Table table;
+  static auto& table = *new Table;
   return table;
 }
 

@@ -14,7 +14,7 @@ struct LeadBytes {
 };
 
 LeadBytes& TheLeadBytes() {
-  static LeadBytes l;
+  static auto& l = *new LeadBytes;
   return l;
 }
 

@@ -12,7 +12,7 @@ std::mutex& HookMutex() {
 }
 
 std::function<void(int)>& Hook() {
-  static std::function<void(int)> hook;
+  static auto& hook = *new std::function<void(int)>;
   return hook;
 }
 

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 
+#include "platform/base/ProcessEnd.h"
 #include "platform/base/VirtualClock.h"
 
 namespace plat {
@@ -206,7 +207,8 @@ std::tm* localtime(const std::time_t* t) {
 std::tm LocalTm(std::int64_t seconds) {
   // TZ may have changed since the last call: the zone is read again when it has (reading it on every call
   // costs a file check, which drawing a page of date cells would pay a thousand times).
-  thread_local std::string lastTz = "\x01unread";
+  thread_local ProcessEndThreadLocal<std::string> last{"\x01unread"};
+  std::string& lastTz = last.value;
   const char* tz = std::getenv("TZ");
   const std::string nowTz = tz ? tz : "\x02unset";
   if (nowTz != lastTz) {

@@ -24,7 +24,7 @@ class StateTable {
  public:
   // The table of one state type; every control keeps a state type of its own, so this is its table.
   static StateTable& Instance() {
-    static StateTable table;
+    static auto& table = *new StateTable;
     return table;
   }
   std::shared_ptr<State> Get(HWND hwnd) const {

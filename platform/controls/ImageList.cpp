@@ -17,7 +17,7 @@ struct ImageListTag {
 namespace {
 
 std::set<HIMAGELIST>& Live() {
-  static std::set<HIMAGELIST> live;
+  static auto& live = *new std::set<HIMAGELIST>;
   return live;
 }
 

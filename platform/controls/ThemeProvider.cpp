@@ -24,7 +24,7 @@ ThemeProvider*& Installed() {
 void SetThemeProvider(ThemeProvider* provider) { Installed() = provider; }
 
 ThemeProvider& CurrentThemeProvider() {
-  static NotThemed fallback;
+  static auto& fallback = *new NotThemed;
   return Installed() ? *Installed() : fallback;
 }
 

@@ -46,7 +46,7 @@ struct Subclass {
   HWND tip = nullptr;
 };
 std::map<HWND, Subclass>& Subclassed() {
-  static std::map<HWND, Subclass> map;
+  static auto& map = *new std::map<HWND, Subclass>;
   return map;
 }
 

@@ -70,7 +70,7 @@ struct BuddyHook {
   HWND updown = nullptr;
 };
 std::map<HWND, BuddyHook>& Buddies() {
-  static std::map<HWND, BuddyHook> map;
+  static auto& map = *new std::map<HWND, BuddyHook>;
   return map;
 }
 

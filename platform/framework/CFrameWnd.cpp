@@ -14,7 +14,7 @@ IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 namespace plat {
 namespace {
 StatusSink& Sink() {
-  static StatusSink sink;
+  static auto& sink = *new StatusSink;
   return sink;
 }
 }  // namespace

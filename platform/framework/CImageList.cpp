@@ -29,7 +29,7 @@ bool ReadPixels(HBITMAP bitmap, std::vector<COLORREF>& out, int& width, int& hei
 }
 
 std::map<HIMAGELIST, CImageList*>& Handles() {
-  static std::map<HIMAGELIST, CImageList*> handles;
+  static auto& handles = *new std::map<HIMAGELIST, CImageList*>;
   return handles;
 }
 

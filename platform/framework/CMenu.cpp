@@ -9,7 +9,7 @@
 
 namespace {
 std::unordered_map<HMENU, std::unique_ptr<CMenu>>& Temporaries() {
-  static std::unordered_map<HMENU, std::unique_ptr<CMenu>> map;
+  static auto& map = *new std::unordered_map<HMENU, std::unique_ptr<CMenu>>;
   return map;
 }
 }  // namespace

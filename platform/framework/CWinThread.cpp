@@ -67,7 +67,7 @@ int CWinThread::Run() {
 
 namespace {
 CWinThread& DefaultThread() {
-  static CWinThread thread;
+  static auto& thread = *new CWinThread;
   return thread;
 }
 }  // namespace

@@ -47,7 +47,7 @@ struct State {
 };
 
 std::unordered_map<HWND, State>& States() {
-  static std::unordered_map<HWND, State> states;
+  static auto& states = *new std::unordered_map<HWND, State>;
   return states;
 }
 

@@ -38,7 +38,7 @@ struct DialogState {
 };
 
 std::unordered_map<HWND, DialogState>& States() {
-  static std::unordered_map<HWND, DialogState> states;
+  static auto& states = *new std::unordered_map<HWND, DialogState>;
   return states;
 }
 

@@ -12,7 +12,7 @@ int HelpService::Show(HWND owner, const std::string& file, UINT command, DWORD_P
 }
 
 HelpService& HelpService::Current() {
-  static HelpService fallback;
+  static auto& fallback = *new HelpService;
   return g_help ? *g_help : fallback;
 }
 

@@ -69,7 +69,7 @@ struct BoxState {
 };
 
 std::unordered_map<HWND, BoxState>& Boxes() {
-  static std::unordered_map<HWND, BoxState> boxes;
+  static auto& boxes = *new std::unordered_map<HWND, BoxState>;
   return boxes;
 }
 

@@ -9,7 +9,7 @@ CreationHook* g_innermost = nullptr;
 }  // namespace
 
 WindowMap& WindowMap::Instance() {
-  static WindowMap map;
+  static auto& map = *new WindowMap;
   return map;
 }
 

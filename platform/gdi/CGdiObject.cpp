@@ -17,7 +17,7 @@ struct Temp {
 };
 
 std::map<HANDLE, Temp>& temps() {
-  static std::map<HANDLE, Temp> m;
+  static auto& m = *new std::map<HANDLE, Temp>;
   return m;
 }
 

@@ -34,12 +34,12 @@ struct PenInfo {
 };
 
 const std::vector<int>& dashPattern(int style) {
-  static const std::vector<int> kSolid{};
-  static const std::vector<int> kDash{18, 6};
-  static const std::vector<int> kDot{3, 3};
-  static const std::vector<int> kDashDot{9, 6, 3, 6};
-  static const std::vector<int> kDashDotDot{9, 3, 3, 3, 3, 3};
-  static const std::vector<int> kAlternate{1, 1};
+  static const auto& kSolid = *new std::vector<int>{};
+  static const auto& kDash = *new std::vector<int>{18, 6};
+  static const auto& kDot = *new std::vector<int>{3, 3};
+  static const auto& kDashDot = *new std::vector<int>{9, 6, 3, 6};
+  static const auto& kDashDotDot = *new std::vector<int>{9, 3, 3, 3, 3, 3};
+  static const auto& kAlternate = *new std::vector<int>{1, 1};
   switch (style) {
     case PS_DASH: return kDash;
     case PS_DOT: return kDot;

@@ -218,7 +218,7 @@ void exportDibBits(BitmapObject& bm) {
 void importDibBits(BitmapObject& bm) { importBits(bm); }
 
 std::vector<HGDIOBJ>& liveSections() {
-  static std::vector<HGDIOBJ> v;
+  static auto& v = *new std::vector<HGDIOBJ>;
   return v;
 }
 

@@ -79,7 +79,7 @@ bool fileExists(const std::string& p) {
 }
 
 FontFace::InstalledFilter& installedFilter() {
-  static FontFace::InstalledFilter filter;
+  static auto& filter = *new FontFace::InstalledFilter;
   return filter;
 }
 
@@ -155,7 +155,7 @@ struct Located {
 };
 
 std::map<std::string, Located>& locatedCache() {
-  static std::map<std::string, Located> cache;
+  static auto& cache = *new std::map<std::string, Located>;
   return cache;
 }
 
@@ -213,17 +213,17 @@ struct SizeKeyHash {
 using SizeKeyed = std::tuple<std::uint64_t, int, int>;
 
 std::unordered_map<SizeKeyed, int, SizeKeyHash>& emCache() {
-  static std::unordered_map<SizeKeyed, int, SizeKeyHash> cache;
+  static auto& cache = *new std::unordered_map<SizeKeyed, int, SizeKeyHash>;
   return cache;
 }
 
 std::unordered_map<SizeKeyed, std::shared_ptr<FontFace>, SizeKeyHash>& faceCache() {
-  static std::unordered_map<SizeKeyed, std::shared_ptr<FontFace>, SizeKeyHash> cache;
+  static auto& cache = *new std::unordered_map<SizeKeyed, std::shared_ptr<FontFace>, SizeKeyHash>;
   return cache;
 }
 
 std::map<std::string, double>& dialogScaleCache() {
-  static std::map<std::string, double> cache;
+  static auto& cache = *new std::map<std::string, double>;
   return cache;
 }
 
@@ -451,7 +451,7 @@ cairo_font_face_t* FontFace::cairoFace() {
 }
 
 const std::vector<std::pair<std::string, BYTE>>& FontFace::enumeratedFaces() {
-  static const std::vector<std::pair<std::string, BYTE>> faces = {
+  static const auto& faces = *new std::vector<std::pair<std::string, BYTE>>{
       {"Arial", VARIABLE_PITCH | FF_SWISS},
       {"Courier New", FIXED_PITCH | FF_MODERN},
       {"Liberation Mono", FIXED_PITCH | FF_MODERN},

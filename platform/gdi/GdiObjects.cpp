@@ -25,7 +25,7 @@ HGDIOBJ makeHandle(std::uint32_t index, std::uint32_t generation) {
 }  // namespace
 
 GdiTable& GdiTable::instance() {
-  static GdiTable table;
+  static auto& table = *new GdiTable;
   return table;
 }
 

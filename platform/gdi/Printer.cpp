@@ -83,7 +83,7 @@ int CairoErrno(cairo_status_t status) { return status == CAIRO_STATUS_NO_MEMORY 
 }  // namespace
 
 const std::vector<std::string>& PrinterNames() {
-  static const std::vector<std::string> names = {"PDF", "PNG", "Recording"};
+  static const auto& names = *new std::vector<std::string>{"PDF", "PNG", "Recording"};
   return names;
 }
 

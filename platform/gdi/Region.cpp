@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/base/ProcessEnd.h"
+
 namespace plat {
 
 namespace {
@@ -72,7 +74,8 @@ size_t bandEnd(const std::vector<RECT>& v, size_t i) {
 // Combines two canonical rectangle lists band by band: the edges of both ascend, so they merge without a sort,
 // and nothing but the result is allocated.
 std::vector<RECT> combineRects(const std::vector<RECT>& a, const std::vector<RECT>& b, Region::Op op) {
-  thread_local std::vector<int> xs;
+  thread_local ProcessEndThreadLocal<std::vector<int>> scratch;
+  std::vector<int>& xs = scratch.value;
   std::vector<RECT> out;
   out.reserve(a.size() + b.size());
   size_t outBand = 0;  // where the last band of `out` begins

@@ -44,7 +44,7 @@ constexpr std::array<COLORREF, COLOR_COUNT> kDefaultColors = {
 
 // A 1280 x 1024 screen at 96 DPI with the classic (unthemed) frame sizes.
 const std::map<int, int>& defaultMetrics() {
-  static const std::map<int, int> m = {
+  static const auto& m = *new std::map<int, int>{
       {SM_CXSCREEN, 1280},       {SM_CYSCREEN, 1024},        {SM_CXVSCROLL, 17},         {SM_CYHSCROLL, 17},
       {SM_CYCAPTION, 18},        {SM_CXBORDER, 1},           {SM_CYBORDER, 1},           {SM_CXDLGFRAME, 3},
       {SM_CYDLGFRAME, 3},        {SM_CYVTHUMB, 17},          {SM_CXHTHUMB, 17},          {SM_CXICON, 32},
@@ -75,7 +75,7 @@ struct Tables {
 };
 
 Tables& tables() {
-  static Tables t;
+  static auto& t = *new Tables;
   return t;
 }
 

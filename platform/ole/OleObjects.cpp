@@ -20,7 +20,7 @@ constexpr DWORD kReadPiece = 64 * 1024;
 constexpr DWORD kMaxNativeBytes = 256u * 1024 * 1024;
 
 std::map<CLSID, plat::ole::ServerInfo>& Servers() {
-  static std::map<CLSID, plat::ole::ServerInfo> servers;
+  static auto& servers = *new std::map<CLSID, plat::ole::ServerInfo>;
   return servers;
 }
 

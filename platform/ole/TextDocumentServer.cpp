@@ -20,7 +20,7 @@ constexpr UINT kActivateMessage = WM_USER + 1;
 
 class TextDocument;
 std::map<HWND, TextDocument*>& Windows() {
-  static std::map<HWND, TextDocument*> windows;
+  static auto& windows = *new std::map<HWND, TextDocument*>;
   return windows;
 }
 HWND gLastOpened = nullptr;

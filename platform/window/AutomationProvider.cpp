@@ -7,7 +7,7 @@ namespace plat {
 namespace {
 AutomationProvider* g_provider = nullptr;
 std::vector<ShownRecord>& Log() {
-  static std::vector<ShownRecord> log;
+  static auto& log = *new std::vector<ShownRecord>;
   return log;
 }
 }  // namespace

@@ -11,7 +11,7 @@
 namespace plat {
 
 Clipboard& Clipboard::Instance() {
-  static Clipboard clipboard;
+  static auto& clipboard = *new Clipboard;
   return clipboard;
 }
 

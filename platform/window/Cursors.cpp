@@ -21,7 +21,7 @@ constexpr std::uintptr_t kCursorBase = 0x00C00000;
 }  // namespace
 
 Cursors& Cursors::Instance() {
-  static Cursors cursors;
+  static auto& cursors = *new Cursors;
   return cursors;
 }
 

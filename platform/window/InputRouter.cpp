@@ -40,7 +40,7 @@ constexpr UINT kClientToNonClient = WM_LBUTTONDOWN - WM_NCLBUTTONDOWN;
 }  // namespace
 
 InputRouter& InputRouter::Instance() {
-  static InputRouter router;
+  static auto& router = *new InputRouter;
   return router;
 }
 

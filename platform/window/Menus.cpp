@@ -32,7 +32,7 @@ struct Menu {
 constexpr std::uintptr_t kMenuTag = std::uintptr_t{1} << 56;
 
 HandleTable<Menu>& Table() {
-  static HandleTable<Menu> table;
+  static auto& table = *new HandleTable<Menu>;
   return table;
 }
 

@@ -28,7 +28,7 @@ bool MatchesFilter(HWND target, UINT message, HWND hwnd, UINT lo, UINT hi) {
 }
 
 MessageQueue& MessageQueue::Instance() {
-  static MessageQueue queue;
+  static auto& queue = *new MessageQueue;
   return queue;
 }
 

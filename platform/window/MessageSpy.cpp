@@ -9,7 +9,7 @@ namespace plat {
 namespace {
 
 std::vector<MessageSpy*>& Spies() {
-  static std::vector<MessageSpy*> spies;
+  static auto& spies = *new std::vector<MessageSpy*>;
   return spies;
 }
 
@@ -56,7 +56,7 @@ std::string MessageSpy::Decoded() const {
 }
 
 std::string MessageName(UINT m) {
-  static const std::map<UINT, const char*> names = {
+  static const auto& names = *new std::map<UINT, const char*>{
       {WM_NULL, "WM_NULL"}, {WM_CREATE, "WM_CREATE"}, {WM_DESTROY, "WM_DESTROY"}, {WM_MOVE, "WM_MOVE"},
       {WM_SIZE, "WM_SIZE"}, {WM_ACTIVATE, "WM_ACTIVATE"}, {WM_SETFOCUS, "WM_SETFOCUS"},
       {WM_KILLFOCUS, "WM_KILLFOCUS"}, {WM_ENABLE, "WM_ENABLE"}, {WM_SETREDRAW, "WM_SETREDRAW"},

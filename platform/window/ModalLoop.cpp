@@ -10,7 +10,7 @@ namespace plat {
 
 namespace {
 std::vector<ModalLoop*>& Stack() {
-  static std::vector<ModalLoop*> stack;
+  static auto& stack = *new std::vector<ModalLoop*>;
   return stack;
 }
 }  // namespace

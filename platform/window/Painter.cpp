@@ -15,13 +15,13 @@ namespace plat {
 namespace {
 
 std::map<HWND, SurfacePtr>& Buffers() {
-  static std::map<HWND, SurfacePtr> buffers;
+  static auto& buffers = *new std::map<HWND, SurfacePtr>;
   return buffers;
 }
 
 // Window DCs handed out and not yet released, with the window they draw on.
 std::map<HDC, HWND>& OpenDcs() {
-  static std::map<HDC, HWND> dcs;
+  static auto& dcs = *new std::map<HDC, HWND>;
   return dcs;
 }
 
@@ -211,7 +211,7 @@ SurfacePtr Painter::BackBuffer(HWND hwnd) {
 void Painter::DropBackBuffer(HWND topLevel) { Buffers().erase(topLevel); }
 
 std::function<SurfacePtr()>& Painter::ScreenComposer() {
-  static std::function<SurfacePtr()> composer;
+  static auto& composer = *new std::function<SurfacePtr()>;
   return composer;
 }
 

@@ -9,7 +9,7 @@
 namespace plat {
 
 TimerTable& TimerTable::Instance() {
-  static TimerTable table;
+  static auto& table = *new TimerTable;
   return table;
 }
 

@@ -36,7 +36,7 @@ Window* Find(HWND hwnd) {
 }
 
 std::vector<UINT>& Beeps() {
-  static std::vector<UINT> beeps;
+  static auto& beeps = *new std::vector<UINT>;
   return beeps;
 }
 
@@ -904,7 +904,7 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT tme) {
 }
 
 LPCSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, HICON icon) {
-  static std::map<std::string, std::unique_ptr<std::string>> names;
+  static auto& names = *new std::map<std::string, std::unique_ptr<std::string>>;
   char buf[96];
   std::snprintf(buf, sizeof buf, "Afx:%x:%llx:%llx:%llx", classStyle,
                 static_cast<unsigned long long>(reinterpret_cast<ULONG_PTR>(cursor)),

@@ -24,7 +24,7 @@ std::string NameFromParam(LPCSTR name) {
 }
 
 WindowClassRegistry& WindowClassRegistry::Instance() {
-  static WindowClassRegistry registry;
+  static auto& registry = *new WindowClassRegistry;
   return registry;
 }
 

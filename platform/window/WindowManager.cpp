@@ -19,7 +19,7 @@ constexpr int kDefaultDesktopHeight = 1024;
 }  // namespace
 
 WindowManager& WindowManager::Instance() {
-  static WindowManager manager;
+  static auto& manager = *new WindowManager;
   return manager;
 }
 
