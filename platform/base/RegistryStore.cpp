@@ -337,7 +337,7 @@ struct Look {
 };
 
 State& TheState() {
-  static State s;
+  static auto& s = *new State;
   return s;
 }
 
