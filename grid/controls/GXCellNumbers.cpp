@@ -14,6 +14,23 @@
 
 namespace gx {
 
+namespace {
+// The exponent part at `p` ("e", a sign, digits), moving `p` past it; 0 (and `p` kept) where none follows. Held at
+// 100000 in size: a number that far out is past every double either way.
+long long ReadExponent(const char*& p) {
+  if (*p != 'e' && *p != 'E') return 0;
+  const char* q = p + 1;
+  const bool negative = *q == '-';
+  if (*q == '+' || *q == '-') ++q;
+  if (!std::isdigit(static_cast<unsigned char>(*q))) return 0;
+  long long exponent = 0;
+  for (; std::isdigit(static_cast<unsigned char>(*q)); ++q)
+    if (exponent < 100000) exponent = exponent * 10 + (*q - '0');
+  p = q;
+  return negative ? -exponent : exponent;
+}
+}  // namespace
+
 double DecimalNumber(const char* text, bool* whole) {
   const char* p = text;
   while (std::isspace(static_cast<unsigned char>(*p))) ++p;
@@ -39,18 +56,7 @@ double DecimalNumber(const char* text, bool* whole) {
     return 0.0;
   }
   const char* numberEnd = p;
-  long long exponent = 0;
-  if (*p == 'e' || *p == 'E') {
-    const char* q = p + 1;
-    const bool expNegative = *q == '-';
-    if (*q == '+' || *q == '-') ++q;
-    if (std::isdigit(static_cast<unsigned char>(*q))) {
-      for (; std::isdigit(static_cast<unsigned char>(*q)); ++q)
-        if (exponent < 100000) exponent = exponent * 10 + (*q - '0');
-      if (expNegative) exponent = -exponent;
-      numberEnd = q;
-    }
-  }
+  const long long exponent = ReadExponent(numberEnd);
   if (whole) {
     const char* rest = numberEnd;
     while (std::isspace(static_cast<unsigned char>(*rest))) ++rest;
@@ -90,18 +96,7 @@ std::optional<ExactNumber> ReadExactNumber(const char* text) {
   // 2. The exponent, held where DecimalNumber holds it (a number that far out is past 64 bits or below every
   // fraction kept either way).
   const char* end = p;
-  long long exponent = 0;
-  if (*p == 'e' || *p == 'E') {
-    const char* q = p + 1;
-    const bool expNegative = *q == '-';
-    if (*q == '+' || *q == '-') ++q;
-    if (std::isdigit(static_cast<unsigned char>(*q))) {
-      for (; std::isdigit(static_cast<unsigned char>(*q)); ++q)
-        if (exponent < 100000) exponent = exponent * 10 + (*q - '0');
-      if (expNegative) exponent = -exponent;
-      end = q;
-    }
-  }
+  const long long exponent = ReadExponent(end);
   n.written = std::string_view(begin, static_cast<std::size_t>(end - begin));
   const char* rest = end;
   while (std::isspace(static_cast<unsigned char>(*rest))) ++rest;
