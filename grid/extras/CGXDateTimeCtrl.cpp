@@ -49,6 +49,24 @@ bool ReadsAsNumber(const CString& text, double& value) {
   return *end == '\0';
 }
 
+// How a value text reads as a whole, the one decision of every door to a cell's value (a value read, a text
+// pasted, replaced, filled or set as the editor's text): a text that is a number as a whole is that DATE number
+// (valid or not) before it is a date text, since the cell stores its value so ("%.13g"): 12:00 on 31 December
+// 1899 is "1.5", which parses as 5 January of this year, 14:24 on 4 January 1900 "5.6" (5 June), and "-1.25"
+// (6:00 on 29 December 1899) a day of this year too. Any other text, unless input as number, is a date in the
+// user's locale, the DATE 0 as well ("12/30/1899", "0:00").
+enum class WholeText { Other, Number, Date };
+
+WholeText ReadWholeText(const CString& text, BOOL inputAsNumber, COleDateTime& out) {
+  double number = 0;
+  if (ReadsAsNumber(text, number)) {
+    out = COleDateTime(number);
+    return WholeText::Number;
+  }
+  if (!inputAsNumber && out.ParseDateTime(text, 0, LANG_USER_DEFAULT)) return WholeText::Date;
+  return WholeText::Other;
+}
+
 COleDateTime Midnight(const COleDateTime& value) {
   return COleDateTime(value.GetYear(), value.GetMonth(), value.GetDay(), 0, 0, 0);
 }
@@ -137,22 +155,16 @@ BOOL CGXDateTimeCtrl::CreateWindows(DWORD style, const RECT& rect) {
 // ---- Values
 
 BOOL CGXDateTimeCtrl::ReadValue(const CString& text, BOOL inputAsNumber, COleDateTime& out) {
-  // Decision: a text that is a number as a whole is a DATE number before it is a date text. The cell
-  // stores its value so ("%.13g"): 12:00 on 31 December 1899 is "1.5", which parses as 5 January of this
-  // year, and "-1.25" (6:00 on 29 December 1899) as a day of this year too.
-  double whole = 0;
-  if (!inputAsNumber && !ReadsAsNumber(text, whole)) {
-    COleDateTime parsed;
-    if (parsed.ParseDateTime(text, 0, LANG_USER_DEFAULT)) {
-      out = parsed;
-      return TRUE;
-    }
+  COleDateTime read;
+  if (ReadWholeText(text, inputAsNumber, read) != WholeText::Other) {
+    if (read.GetStatus() != COleDateTime::valid) return FALSE;
+    out = read;
+    return TRUE;
   }
-  if (text.IsEmpty()) return FALSE;
-  double number = std::atof(text);
-  // Decision: a text that reads as the number 0 is the DATE 0 (midnight of day 0 stays storable); only an
-  // empty or unreadable text counts as empty.
-  if (number == 0.0 && !ReadsAsNumber(text, number)) return FALSE;
+  // A text that only begins with a number (a forced number input's date text, "1/1/2000" as 1) is that number;
+  // decision: one whose number is 0 counts as empty, as an empty or unreadable text does.
+  const double number = std::atof(text);
+  if (number == 0.0) return FALSE;
   const COleDateTime value(number);
   if (value.GetStatus() != COleDateTime::valid) return FALSE;
   out = value;
@@ -308,7 +320,17 @@ void CGXDateTimeCtrl::SetEditText(const CString& text) {
   COleDateTime value(0.0);
   if (!text.IsEmpty()) {
     if (!AcceptsText(text)) return;
-    if (!value.ParseDateTime(text, 0, LANG_USER_DEFAULT)) return;
+    // The text the editor shows for the value it holds (GetEditText; the grid gives an edit back so after a
+    // refused store) keeps that value whole: in the cell's own format it may read as another date ("04/01/1900"
+    // as 1 April) or as a number ("2024" for "yyyy"), and the parts the format leaves out would be lost.
+    const COleDateTime held = GetDateTime();
+    const CString heldValue = StoredForm(held);
+    CString shown;
+    if (GetDisplayText(shown, GetRow(), GetCol(), &heldValue, GetCachedStyle()) && text == shown)
+      value = held;
+    else if (ReadWholeText(text, m_bInputAsNumber, value) == WholeText::Other)
+      return;
+    if (value.GetStatus() != COleDateTime::valid) return;
   }
   if (!OnChanging(value)) return;
   SetDateTime(value);
@@ -342,15 +364,10 @@ BOOL CGXDateTimeCtrl::ConvertTextForCell(CString& text, ROWCOL row, ROWCOL col, 
     if (within) text = StoredForm(date);
     return within;
   };
-  COleDateTime parsed;
-  double number = 0;
-  if (!asNumber && parsed.ParseDateTime(text, 0, LANG_USER_DEFAULT) && static_cast<DATE>(parsed) != 0.0)
-    return store(parsed);
-  // A stored number (a copied cell's value) reads back as itself.
-  if (ReadsAsNumber(text, number)) {
-    const COleDateTime date(number);
-    return date.GetStatus() == COleDateTime::valid && store(date);
-  }
+  // A text read whole as the cell reads its value: a stored number (a copied cell's value) reads back as itself.
+  COleDateTime read;
+  if (ReadWholeText(text, asNumber, read) != WholeText::Other)
+    return read.GetStatus() == COleDateTime::valid && store(read);
   std::vector<CString> tokens;
   if (!SplitTokens(text, tokens)) return FALSE;
   const CString current = Grid()->GetCellValue(row, col);
@@ -385,8 +402,7 @@ BOOL CGXDateTimeCtrl::ConvertTextForCell(CString& text, ROWCOL row, ROWCOL col, 
 void CGXDateTimeCtrl::GetStyleValueText(CString& out, const CGXStyle& style) const {
   out = style.GetIncludeValue() ? style.GetValue() : CString();
   COleDateTime parsed;
-  double whole = 0;
-  if (!ReadsAsNumber(out, whole) && parsed.ParseDateTime(out, 0, LANG_USER_DEFAULT))
+  if (ReadWholeText(out, FALSE, parsed) == WholeText::Date)
     out.Format("%f", static_cast<double>(static_cast<DATE>(parsed)));
 }
 

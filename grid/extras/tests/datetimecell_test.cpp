@@ -35,6 +35,14 @@ struct RecordingCopy : CGXGridCutPasteImp {
   std::vector<CGXRange> copied;
 };
 
+// A grid whose stores from a cell's editor are refused while `refuse` is set.
+struct RefusingGrid : enginetest::RecordingGrid {
+  BOOL StoreValueFromControl(ROWCOL row, ROWCOL col, LPCTSTR text, int mode, const CGXStyle* style) override {
+    return !refuse && enginetest::RecordingGrid::StoreValueFromControl(row, col, text, mode, style);
+  }
+  bool refuse = false;
+};
+
 class DateTimeCellTest : public ExtrasTest {
  protected:
   void SetUp() override {
@@ -253,6 +261,67 @@ TEST_F(DateTimeCellTest, ConvertingTextsForOtherCellsLeavesTheEditIntact) {
   g->MoveCurrentCellTo(2, 1);
   Pump();
   EXPECT_EQ(g->GetCellValue(1, 1), "36527");
+}
+
+// A value the cell stored, given again, is that value: converted for a cell (a paste, Replace, a fill), read (a
+// loaded file) or set as the editor's text, in either stored form. "5.6" (14:24 on 4 January 1900) was converted as
+// 5 June of this year, the DATE 0's text was refused, and the editor took no stored number.
+TEST_F(DateTimeCellTest, AStoredValueGivenAgainIsThatValue) {
+  SetCell(g, 2, 1, Cell("45458"));
+  const double values[] = {5.6, 1.9, -1.25, 12.25, 0, 36526, 36526.5, 2958465.5, -657434};
+  for (const BOOL asNumber : {TRUE, FALSE})
+    for (const double value : values) {
+      Control()->SetStoreAsNumber(asNumber);
+      const CString stored = Control()->StoredForm(COleDateTime(value));
+      SCOPED_TRACE(std::string(stored));
+      CString again = stored;
+      EXPECT_TRUE(Control()->ConvertTextForCell(again, 2, 1, Cell("")));
+      EXPECT_EQ(again, stored);
+      COleDateTime read;
+      EXPECT_TRUE(CGXDateTimeCtrl::ReadValue(stored, FALSE, read));
+      EXPECT_EQ(Control()->StoredForm(read), stored);
+      Edit(2, 1);
+      Control()->SetEditText(stored);
+      EXPECT_EQ(Control()->StoredForm(Control()->GetDateTime()), stored);
+      Key(VK_ESCAPE);
+    }
+  Control()->SetStoreAsNumber(TRUE);
+}
+
+// A store refused when the cell is left gives the editor back as the user left it (its text): the cell's format
+// read as a date of the user's locale made 4 January 1 April, a time format lost the date, a date format the time,
+// and the seconds no format shows were dropped; "yyyy" shows a number.
+TEST_F(DateTimeCellTest, AnEditGivenBackAfterARefusedStoreKeepsItsValue) {
+  auto* r = MakeGrid<RefusingGrid>(4, 2, 400, 200);
+  r->SetColWidth(1, 2, 160, nullptr, 0);
+  const struct {
+    const char *format, *value;
+    COleDateTime edited;  // the value with the first field one up
+  } cases[] = {
+      {"dd/MM/yyyy HH:mm", "36528.250011574", Dt(2000, 1, 4, 6, 0, 1)},
+      {"h:mm:ss tt", "45458.25", Dt(2024, 6, 15, 7)},
+      {"dd MMMM yyyy", "45458.25", Dt(2024, 6, 16, 6)},
+      {"yyyy", "45458.25", Dt(2025, 6, 15, 6)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    SetCell(r, 1, 1, Cell(c.value, c.format));
+    r->MoveCurrentCellTo(1, 1);
+    Pump();
+    Key(VK_HOME);
+    Key(VK_UP);
+    auto* control = ControlOf<CGXDateTimeCtrl>(r, GX_IDS_CTRL_DATETIME);
+    ASSERT_EQ(control->GetDateTime(), c.edited);
+    r->refuse = true;
+    r->MoveCurrentCellTo(2, 1);
+    Pump();
+    EXPECT_TRUE(r->MatchesCurrentCell(1, 1));
+    EXPECT_TRUE(control->GetModifiedState());
+    EXPECT_EQ(control->GetDateTime(), c.edited);
+    r->refuse = false;
+    Key(VK_RETURN);
+    EXPECT_EQ(r->GetCellValue(1, 1), control->StoredForm(c.edited));
+  }
 }
 
 TEST_F(DateTimeCellTest, FindMatchesFieldsOneAfterAnother) {
