@@ -286,7 +286,17 @@ void CGXDateTimeCtrl::SetEditedValue(const CString& text) {
 BOOL CGXDateTimeCtrl::ValidateValue() {
   if (IsTypingNumber())
     if (CGXBDTGadget* g = CurrentGadget()) g->SetActive(FALSE);  // commits the typed digits
-  return CGXStatic::ValidateValue();
+  // The maximum length and the bounds judge the value the edit stores, as they judge a pasted one, not the text
+  // the editor shows: in the cell's format that reads as another date in the user's locale ("04/01/2000" as
+  // 1 April) or as none ("16/01/2000").
+  CString value;
+  if (!GetEditingState() || !GetModifiedState() || !GetEditedValue(value) || value.IsEmpty())
+    return CGXStatic::ValidateValue();
+  const CGXStyle& style = GetCachedStyle();
+  const UINT limit = style.IsIncluded(GX_IN_MAXLENGTH) ? style.GetMaxLength() : 0;
+  if (limit > 0 && WarnIfTooLong(Grid(), JudgedValue(value, style).GetLength(), limit, GX_IDS_TYPED_TOO_LONG))
+    return FALSE;
+  return !BreaksBounds(value, style) && Grid()->ValidateCell(GetRow(), GetCol());
 }
 
 void CGXDateTimeCtrl::ActivateCurrentOnly(BOOL activate) {

@@ -15,6 +15,7 @@
 #include "platform/display/Desktop.h"
 #include "platform/display/ReferenceImage.h"
 #include "platform/gdi/RecordingDC.h"
+#include "platform/window/AutomationProvider.h"
 
 #include <cstdio>
 #include <string>
@@ -322,6 +323,34 @@ TEST_F(DateTimeCellTest, AnEditGivenBackAfterARefusedStoreKeepsItsValue) {
     Key(VK_RETURN);
     EXPECT_EQ(r->GetCellValue(1, 1), control->StoredForm(c.edited));
   }
+}
+
+// A cell's bounds judge an edited date as it is stored, as they judge a pasted one: 04/01/2000 (36529) under a
+// maximum of 36600 was judged as 1 April (36617) and refused, 16/01/2000 as no number at all.
+TEST_F(DateTimeCellTest, TheBoundsJudgeAnEditedDateAsItIsStored) {
+  const struct {
+    const char *value, *stored;  // the cell's, and what the day one up stores; null: refused, the value kept
+  } cases[] = {{"36528", "36529"}, {"36540", "36541"}, {"36599", "36600"}, {"36600", nullptr}};
+  plat::ScriptedAutomation automation;
+  automation.Reply(plat::SystemUiKind::MessageBox, {IDOK, {}, 0}, {}, true);
+  plat::SetAutomationProvider(&automation);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    CGXStyle bounded = Cell(c.value);
+    bounded.SetUserAttribute(GX_IDS_UA_VALID_MIN, "0").SetUserAttribute(GX_IDS_UA_VALID_MAX, "36600");
+    SetCell(g, 1, 1, bounded);
+    Edit(1, 1);
+    Key(VK_UP);
+    plat::ClearShownLog();
+    Key(VK_RETURN);
+    Pump();
+    EXPECT_EQ(g->GetCellValue(1, 1), c.stored ? c.stored : c.value);
+    EXPECT_EQ(plat::ShownLog().size(), c.stored ? 0u : 1u);
+    if (Control()->GetEditingState()) Key(VK_ESCAPE);
+    g->MoveCurrentCellTo(3, 1);
+    Pump();
+  }
+  plat::SetAutomationProvider(nullptr);
 }
 
 TEST_F(DateTimeCellTest, FindMatchesFieldsOneAfterAnother) {
