@@ -179,8 +179,8 @@ COleDateTime CGXDateTimeCtrl::CellValue(const CString& text, BOOL inputAsNumber,
   return Midnight(COleDateTime::GetCurrentTime());
 }
 
-CString CGXDateTimeCtrl::StoredForm(const COleDateTime& value) const {
-  if (!m_bStoreAsNumber) return value.Format(0, LANG_USER_DEFAULT);
+CString CGXDateTimeCtrl::StoredForm(const COleDateTime& value, BOOL inputAsNumber) const {
+  if (!m_bStoreAsNumber && !inputAsNumber) return value.Format(0, LANG_USER_DEFAULT);
   CString text;
   text.Format("%.*g", m_nPrecision, static_cast<double>(static_cast<DATE>(value)));
   return text;
@@ -269,8 +269,8 @@ void CGXDateTimeCtrl::InitForCell(ROWCOL row, ROWCOL col) {
 
 BOOL CGXDateTimeCtrl::GetEditedValue(CString& out) const {
   if (!m_bModified) return CGXStatic::GetEditedValue(out);
-  if (m_bStoreAsNumber) {
-    out = StoredForm(GetDateTime());
+  if (m_bStoreAsNumber || m_bInputAsNumber) {
+    out = StoredForm(GetDateTime(), TRUE);
   } else {
     out = GetDateTime().Format("%#c");
   }
@@ -316,7 +316,7 @@ BOOL CGXDateTimeCtrl::NotifyEditStart() {
 
 void CGXDateTimeCtrl::GetEditText(CString& out) const {
   if (IsInitialized() && m_bModified) {
-    const CString value = StoredForm(GetDateTime());
+    const CString value = StoredForm(GetDateTime(), m_bInputAsNumber);
     if (!GetDisplayText(out, GetRow(), GetCol(), &value, const_cast<CGXDateTimeCtrl*>(this)->GetCachedStyle()))
       out = GetDateTime().Format(0, LANG_USER_DEFAULT);
     return;
@@ -334,7 +334,7 @@ void CGXDateTimeCtrl::SetEditText(const CString& text) {
     // refused store) keeps that value whole: in the cell's own format it may read as another date ("04/01/1900"
     // as 1 April) or as a number ("2024" for "yyyy"), and the parts the format leaves out would be lost.
     const COleDateTime held = GetDateTime();
-    const CString heldValue = StoredForm(held);
+    const CString heldValue = StoredForm(held, m_bInputAsNumber);
     CString shown;
     if (GetDisplayText(shown, GetRow(), GetCol(), &heldValue, GetCachedStyle()) && text == shown)
       value = held;
@@ -371,7 +371,7 @@ BOOL CGXDateTimeCtrl::ConvertTextForCell(CString& text, ROWCOL row, ROWCOL col, 
     ApplyBounds(m_display, style);
     const BOOL within = m_display.IsInRange(date);
     m_display.SetValidationRange(kDefaultMin, kDefaultMax, 0);
-    if (within) text = StoredForm(date);
+    if (within) text = StoredForm(date, asNumber);
     return within;
   };
   // A text read whole as the cell reads its value: a stored number (a copied cell's value) reads back as itself.

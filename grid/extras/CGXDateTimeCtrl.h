@@ -51,8 +51,9 @@ class CGXDateTimeCtrl : public CGXBWindowCell<CGXBDateTimeCtrl> {
   BOOL CreateWindows(DWORD style, const RECT& rect);
   // A value text read as this control reads cell values; FALSE for an empty or unreadable text.
   static BOOL ReadValue(const CString& text, BOOL inputAsNumber, COleDateTime& out);
-  // The value in the stored form: "%.<precision>g" of the DATE number, else the user locale's text.
-  CString StoredForm(const COleDateTime& value) const;
+  // The value in the stored form: "%.<precision>g" of the DATE number, else the user locale's text; a cell that
+  // reads its values as numbers (`inputAsNumber`) stores the number in either case, as it could not read the text.
+  CString StoredForm(const COleDateTime& value, BOOL inputAsNumber = FALSE) const;
 
   virtual void SetStoreAsNumber(BOOL on) { m_bStoreAsNumber = on; }
   virtual BOOL GetStoreAsNumber() const { return m_bStoreAsNumber; }

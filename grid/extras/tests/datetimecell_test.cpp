@@ -265,27 +265,35 @@ TEST_F(DateTimeCellTest, ConvertingTextsForOtherCellsLeavesTheEditIntact) {
 }
 
 // A value the cell stored, given again, is that value: converted for a cell (a paste, Replace, a fill), read (a
-// loaded file) or set as the editor's text, in either stored form. "5.6" (14:24 on 4 January 1900) was converted as
-// 5 June of this year, the DATE 0's text was refused, and the editor took no stored number.
+// loaded file) or set as the editor's text and stored, in either stored form, by a cell reading its values as
+// numbers too. "5.6" (14:24 on 4 January 1900) was converted as 5 June of this year, the DATE 0's text was refused,
+// the editor took no stored number, and a cell reading numbers stored a text (2/1/1900) that it read as 2.
 TEST_F(DateTimeCellTest, AStoredValueGivenAgainIsThatValue) {
-  SetCell(g, 2, 1, Cell("45458"));
   const double values[] = {5.6, 1.9, -1.25, 12.25, 0, 36526, 36526.5, 2958465.5, -657434};
-  for (const BOOL asNumber : {TRUE, FALSE})
-    for (const double value : values) {
-      Control()->SetStoreAsNumber(asNumber);
-      const CString stored = Control()->StoredForm(COleDateTime(value));
-      SCOPED_TRACE(std::string(stored));
-      CString again = stored;
-      EXPECT_TRUE(Control()->ConvertTextForCell(again, 2, 1, Cell("")));
-      EXPECT_EQ(again, stored);
-      COleDateTime read;
-      EXPECT_TRUE(CGXDateTimeCtrl::ReadValue(stored, FALSE, read));
-      EXPECT_EQ(Control()->StoredForm(read), stored);
-      Edit(2, 1);
-      Control()->SetEditText(stored);
-      EXPECT_EQ(Control()->StoredForm(Control()->GetDateTime()), stored);
-      Key(VK_ESCAPE);
-    }
+  for (const BOOL forced : {FALSE, TRUE})
+    for (const BOOL asNumber : {TRUE, FALSE})
+      for (const double value : values) {
+        CGXStyle cell = Cell("45458");
+        if (forced) cell.SetUserAttribute(GX_IDS_UA_DATETIMEASNUMBER, "1");
+        SetCell(g, 2, 1, cell);
+        Control()->SetStoreAsNumber(asNumber);
+        const CString stored = Control()->StoredForm(COleDateTime(value), forced);
+        SCOPED_TRACE(std::string(forced ? "input as number, " : "") + stored.GetString());
+        CString again = stored;
+        EXPECT_TRUE(Control()->ConvertTextForCell(again, 2, 1, cell));
+        EXPECT_EQ(again, stored);
+        COleDateTime read;
+        EXPECT_TRUE(CGXDateTimeCtrl::ReadValue(stored, forced, read));
+        EXPECT_EQ(Control()->StoredForm(read, forced), stored);
+        Edit(2, 1);
+        Control()->SetEditText(stored);
+        EXPECT_EQ(Control()->StoredForm(Control()->GetDateTime(), forced), stored);
+        Key(VK_RETURN);
+        EXPECT_TRUE(CGXDateTimeCtrl::ReadValue(g->GetCellValue(2, 1), forced, read));
+        EXPECT_EQ(Control()->StoredForm(read, forced), stored);
+        g->MoveCurrentCellTo(3, 1);
+        Pump();
+      }
   Control()->SetStoreAsNumber(TRUE);
 }
 
