@@ -1,6 +1,7 @@
 // Arbitrary text through the date-time cell: as a value text (ConvertTextToValue and SplitTokens) and as a
-// custom format (the gadget builder). No crash; a text the cell accepts comes out in the stored form, which
-// reads back to the same value and converts again to itself; tokens hold no separator.
+// custom format (the gadget builder). No crash; a text the cell accepts comes out in the stored form (the DATE
+// number, or with bit 0x20 the control's date text), which reads back to the same value and converts again to
+// itself; tokens hold no separator.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -63,6 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   g->SetStyleRange(CGXRange(1, 1), style);
   auto* control = dynamic_cast<CGXDateTimeCtrl*>(g->ControlForCell(1, 1));
   if (!control) std::abort();
+  control->SetStoreAsNumber(!(data[0] & 0x20));
+  const BOOL asNumber = (data[0] & 0x40) != 0;
   CString shown;
   control->GetDisplayText(shown, 1, 1, nullptr, style);
   if (data[0] & 0x80) return 0;
@@ -75,8 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CString value = text;
   if (control->ConvertTextForCell(value, 1, 1, style) && !text.IsEmpty()) {
     COleDateTime read;
-    if (!CGXDateTimeCtrl::ReadValue(value, TRUE, read)) std::abort();
-    if (control->StoredForm(read) != value) std::abort();
+    if (!CGXDateTimeCtrl::ReadValue(value, asNumber, read)) std::abort();
+    if (control->StoredForm(read, asNumber) != value) std::abort();
     CString again = value;
     if (!control->ConvertTextForCell(again, 1, 1, style) || again != value) std::abort();
   }

@@ -49,6 +49,24 @@ bool ReadsAsNumber(const CString& text, double& value) {
   return *end == '\0';
 }
 
+// How a value text reads as a whole, the one decision of every door to a cell's value (a value read, a text
+// pasted, replaced, filled or set as the editor's text): a text that is a number as a whole is that DATE number
+// (valid or not) before it is a date text, since the cell stores its value so ("%.13g"): 12:00 on 31 December
+// 1899 is "1.5", which parses as 5 January of this year, 14:24 on 4 January 1900 "5.6" (5 June), and "-1.25"
+// (6:00 on 29 December 1899) a day of this year too. Any other text, unless input as number, is a date in the
+// user's locale, the DATE 0 as well ("12/30/1899", "0:00").
+enum class WholeText { Other, Number, Date };
+
+WholeText ReadWholeText(const CString& text, BOOL inputAsNumber, COleDateTime& out) {
+  double number = 0;
+  if (ReadsAsNumber(text, number)) {
+    out = COleDateTime(number);
+    return WholeText::Number;
+  }
+  if (!inputAsNumber && out.ParseDateTime(text, 0, LANG_USER_DEFAULT)) return WholeText::Date;
+  return WholeText::Other;
+}
+
 COleDateTime Midnight(const COleDateTime& value) {
   return COleDateTime(value.GetYear(), value.GetMonth(), value.GetDay(), 0, 0, 0);
 }
@@ -137,22 +155,16 @@ BOOL CGXDateTimeCtrl::CreateWindows(DWORD style, const RECT& rect) {
 // ---- Values
 
 BOOL CGXDateTimeCtrl::ReadValue(const CString& text, BOOL inputAsNumber, COleDateTime& out) {
-  // Decision: a text that is a number as a whole is a DATE number before it is a date text. The cell
-  // stores its value so ("%.13g"): 12:00 on 31 December 1899 is "1.5", which parses as 5 January of this
-  // year, and "-1.25" (6:00 on 29 December 1899) as a day of this year too.
-  double whole = 0;
-  if (!inputAsNumber && !ReadsAsNumber(text, whole)) {
-    COleDateTime parsed;
-    if (parsed.ParseDateTime(text, 0, LANG_USER_DEFAULT)) {
-      out = parsed;
-      return TRUE;
-    }
+  COleDateTime read;
+  if (ReadWholeText(text, inputAsNumber, read) != WholeText::Other) {
+    if (read.GetStatus() != COleDateTime::valid) return FALSE;
+    out = read;
+    return TRUE;
   }
-  if (text.IsEmpty()) return FALSE;
-  double number = std::atof(text);
-  // Decision: a text that reads as the number 0 is the DATE 0 (midnight of day 0 stays storable); only an
-  // empty or unreadable text counts as empty.
-  if (number == 0.0 && !ReadsAsNumber(text, number)) return FALSE;
+  // A text that only begins with a number (a forced number input's date text, "1/1/2000" as 1) is that number;
+  // decision: one whose number is 0 counts as empty, as an empty or unreadable text does.
+  const double number = std::atof(text);
+  if (number == 0.0) return FALSE;
   const COleDateTime value(number);
   if (value.GetStatus() != COleDateTime::valid) return FALSE;
   out = value;
@@ -167,8 +179,8 @@ COleDateTime CGXDateTimeCtrl::CellValue(const CString& text, BOOL inputAsNumber,
   return Midnight(COleDateTime::GetCurrentTime());
 }
 
-CString CGXDateTimeCtrl::StoredForm(const COleDateTime& value) const {
-  if (!m_bStoreAsNumber) return value.Format(0, LANG_USER_DEFAULT);
+CString CGXDateTimeCtrl::StoredForm(const COleDateTime& value, BOOL inputAsNumber) const {
+  if (!m_bStoreAsNumber && !inputAsNumber) return value.Format(0, LANG_USER_DEFAULT);
   CString text;
   text.Format("%.*g", m_nPrecision, static_cast<double>(static_cast<DATE>(value)));
   return text;
@@ -257,8 +269,8 @@ void CGXDateTimeCtrl::InitForCell(ROWCOL row, ROWCOL col) {
 
 BOOL CGXDateTimeCtrl::GetEditedValue(CString& out) const {
   if (!m_bModified) return CGXStatic::GetEditedValue(out);
-  if (m_bStoreAsNumber) {
-    out = StoredForm(GetDateTime());
+  if (m_bStoreAsNumber || m_bInputAsNumber) {
+    out = StoredForm(GetDateTime(), TRUE);
   } else {
     out = GetDateTime().Format("%#c");
   }
@@ -274,7 +286,17 @@ void CGXDateTimeCtrl::SetEditedValue(const CString& text) {
 BOOL CGXDateTimeCtrl::ValidateValue() {
   if (IsTypingNumber())
     if (CGXBDTGadget* g = CurrentGadget()) g->SetActive(FALSE);  // commits the typed digits
-  return CGXStatic::ValidateValue();
+  // The maximum length and the bounds judge the value the edit stores, as they judge a pasted one, not the text
+  // the editor shows: in the cell's format that reads as another date in the user's locale ("04/01/2000" as
+  // 1 April) or as none ("16/01/2000").
+  CString value;
+  if (!GetEditingState() || !GetModifiedState() || !GetEditedValue(value) || value.IsEmpty())
+    return CGXStatic::ValidateValue();
+  const CGXStyle& style = GetCachedStyle();
+  const UINT limit = style.IsIncluded(GX_IN_MAXLENGTH) ? style.GetMaxLength() : 0;
+  if (limit > 0 && WarnIfTooLong(Grid(), JudgedValue(value, style).GetLength(), limit, GX_IDS_TYPED_TOO_LONG))
+    return FALSE;
+  return !BreaksBounds(value, style) && Grid()->ValidateCell(GetRow(), GetCol());
 }
 
 void CGXDateTimeCtrl::ActivateCurrentOnly(BOOL activate) {
@@ -294,7 +316,7 @@ BOOL CGXDateTimeCtrl::NotifyEditStart() {
 
 void CGXDateTimeCtrl::GetEditText(CString& out) const {
   if (IsInitialized() && m_bModified) {
-    const CString value = StoredForm(GetDateTime());
+    const CString value = StoredForm(GetDateTime(), m_bInputAsNumber);
     if (!GetDisplayText(out, GetRow(), GetCol(), &value, const_cast<CGXDateTimeCtrl*>(this)->GetCachedStyle()))
       out = GetDateTime().Format(0, LANG_USER_DEFAULT);
     return;
@@ -308,7 +330,17 @@ void CGXDateTimeCtrl::SetEditText(const CString& text) {
   COleDateTime value(0.0);
   if (!text.IsEmpty()) {
     if (!AcceptsText(text)) return;
-    if (!value.ParseDateTime(text, 0, LANG_USER_DEFAULT)) return;
+    // The text the editor shows for the value it holds (GetEditText; the grid gives an edit back so after a
+    // refused store) keeps that value whole: in the cell's own format it may read as another date ("04/01/1900"
+    // as 1 April) or as a number ("2024" for "yyyy"), and the parts the format leaves out would be lost.
+    const COleDateTime held = GetDateTime();
+    const CString heldValue = StoredForm(held, m_bInputAsNumber);
+    CString shown;
+    if (GetDisplayText(shown, GetRow(), GetCol(), &heldValue, GetCachedStyle()) && text == shown)
+      value = held;
+    else if (ReadWholeText(text, m_bInputAsNumber, value) == WholeText::Other)
+      return;
+    if (value.GetStatus() != COleDateTime::valid) return;
   }
   if (!OnChanging(value)) return;
   SetDateTime(value);
@@ -339,18 +371,13 @@ BOOL CGXDateTimeCtrl::ConvertTextForCell(CString& text, ROWCOL row, ROWCOL col, 
     ApplyBounds(m_display, style);
     const BOOL within = m_display.IsInRange(date);
     m_display.SetValidationRange(kDefaultMin, kDefaultMax, 0);
-    if (within) text = StoredForm(date);
+    if (within) text = StoredForm(date, asNumber);
     return within;
   };
-  COleDateTime parsed;
-  double number = 0;
-  if (!asNumber && parsed.ParseDateTime(text, 0, LANG_USER_DEFAULT) && static_cast<DATE>(parsed) != 0.0)
-    return store(parsed);
-  // A stored number (a copied cell's value) reads back as itself.
-  if (ReadsAsNumber(text, number)) {
-    const COleDateTime date(number);
-    return date.GetStatus() == COleDateTime::valid && store(date);
-  }
+  // A text read whole as the cell reads its value: a stored number (a copied cell's value) reads back as itself.
+  COleDateTime read;
+  if (ReadWholeText(text, asNumber, read) != WholeText::Other)
+    return read.GetStatus() == COleDateTime::valid && store(read);
   std::vector<CString> tokens;
   if (!SplitTokens(text, tokens)) return FALSE;
   const CString current = Grid()->GetCellValue(row, col);
@@ -385,8 +412,7 @@ BOOL CGXDateTimeCtrl::ConvertTextForCell(CString& text, ROWCOL row, ROWCOL col, 
 void CGXDateTimeCtrl::GetStyleValueText(CString& out, const CGXStyle& style) const {
   out = style.GetIncludeValue() ? style.GetValue() : CString();
   COleDateTime parsed;
-  double whole = 0;
-  if (!ReadsAsNumber(out, whole) && parsed.ParseDateTime(out, 0, LANG_USER_DEFAULT))
+  if (ReadWholeText(out, FALSE, parsed) == WholeText::Date)
     out.Format("%f", static_cast<double>(static_cast<DATE>(parsed)));
 }
 

@@ -3,11 +3,13 @@
 // of a hidden drawing window over them. A third hidden window (the display window) turns values into text.
 // A cell's value is a text: the DATE number ("%.13g" by default) or a date-time text; both are read.
 //
-// Reading a value text (ReadValue):
-//   1. unless "Force DateTime input as number" is set, a date in the user's locale;
-//   2. else a text whose number is not 0 is that DATE number; a text that reads wholly as the number 0 is
-//      the DATE 0 (30 December 1899 0:00);
-//   3. else the value is empty: a cell then starts at 0:00 of 30 December 1899 for time formats, else at
+// Reading a value text (ReadValue); every door to a value reads a text whole by steps 1 and 2 (a pasted,
+// replaced or filled text, ConvertTextForCell, then takes any other as a list of the format's fields):
+//   1. a text that is a number as a whole (blanks around it allowed) is that DATE number, the cell's own
+//      stored form ("5.6" is 14:24 on 4 January 1900, not 5 June);
+//   2. unless "Force DateTime input as number" is set, a date in the user's locale;
+//   3. else a text that begins with a number other than 0 is that DATE number;
+//   4. else the value is empty: a cell then starts at 0:00 of 30 December 1899 for time formats, else at
 //      0:00 today.
 #pragma once
 
@@ -49,8 +51,9 @@ class CGXDateTimeCtrl : public CGXBWindowCell<CGXBDateTimeCtrl> {
   BOOL CreateWindows(DWORD style, const RECT& rect);
   // A value text read as this control reads cell values; FALSE for an empty or unreadable text.
   static BOOL ReadValue(const CString& text, BOOL inputAsNumber, COleDateTime& out);
-  // The value in the stored form: "%.<precision>g" of the DATE number, else the user locale's text.
-  CString StoredForm(const COleDateTime& value) const;
+  // The value in the stored form: "%.<precision>g" of the DATE number, else the user locale's text; a cell that
+  // reads its values as numbers (`inputAsNumber`) stores the number in either case, as it could not read the text.
+  CString StoredForm(const COleDateTime& value, BOOL inputAsNumber = FALSE) const;
 
   virtual void SetStoreAsNumber(BOOL on) { m_bStoreAsNumber = on; }
   virtual BOOL GetStoreAsNumber() const { return m_bStoreAsNumber; }

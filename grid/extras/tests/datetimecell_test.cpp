@@ -15,6 +15,7 @@
 #include "platform/display/Desktop.h"
 #include "platform/display/ReferenceImage.h"
 #include "platform/gdi/RecordingDC.h"
+#include "platform/window/AutomationProvider.h"
 
 #include <cstdio>
 #include <string>
@@ -33,6 +34,14 @@ struct RecordingCopy : CGXGridCutPasteImp {
     return TRUE;
   }
   std::vector<CGXRange> copied;
+};
+
+// A grid whose stores from a cell's editor are refused while `refuse` is set.
+struct RefusingGrid : enginetest::RecordingGrid {
+  BOOL StoreValueFromControl(ROWCOL row, ROWCOL col, LPCTSTR text, int mode, const CGXStyle* style) override {
+    return !refuse && enginetest::RecordingGrid::StoreValueFromControl(row, col, text, mode, style);
+  }
+  bool refuse = false;
 };
 
 class DateTimeCellTest : public ExtrasTest {
@@ -253,6 +262,103 @@ TEST_F(DateTimeCellTest, ConvertingTextsForOtherCellsLeavesTheEditIntact) {
   g->MoveCurrentCellTo(2, 1);
   Pump();
   EXPECT_EQ(g->GetCellValue(1, 1), "36527");
+}
+
+// A value the cell stored, given again, is that value: converted for a cell (a paste, Replace, a fill), read (a
+// loaded file) or set as the editor's text and stored, in either stored form, by a cell reading its values as
+// numbers too. "5.6" (14:24 on 4 January 1900) was converted as 5 June of this year, the DATE 0's text was refused,
+// the editor took no stored number, and a cell reading numbers stored a text (2/1/1900) that it read as 2.
+TEST_F(DateTimeCellTest, AStoredValueGivenAgainIsThatValue) {
+  const double values[] = {5.6, 1.9, -1.25, 12.25, 0, 36526, 36526.5, 2958465.5, -657434};
+  for (const BOOL forced : {FALSE, TRUE})
+    for (const BOOL asNumber : {TRUE, FALSE})
+      for (const double value : values) {
+        CGXStyle cell = Cell("45458");
+        if (forced) cell.SetUserAttribute(GX_IDS_UA_DATETIMEASNUMBER, "1");
+        SetCell(g, 2, 1, cell);
+        Control()->SetStoreAsNumber(asNumber);
+        const CString stored = Control()->StoredForm(COleDateTime(value), forced);
+        SCOPED_TRACE(std::string(forced ? "input as number, " : "") + stored.GetString());
+        CString again = stored;
+        EXPECT_TRUE(Control()->ConvertTextForCell(again, 2, 1, cell));
+        EXPECT_EQ(again, stored);
+        COleDateTime read;
+        EXPECT_TRUE(CGXDateTimeCtrl::ReadValue(stored, forced, read));
+        EXPECT_EQ(Control()->StoredForm(read, forced), stored);
+        Edit(2, 1);
+        Control()->SetEditText(stored);
+        EXPECT_EQ(Control()->StoredForm(Control()->GetDateTime(), forced), stored);
+        Key(VK_RETURN);
+        EXPECT_TRUE(CGXDateTimeCtrl::ReadValue(g->GetCellValue(2, 1), forced, read));
+        EXPECT_EQ(Control()->StoredForm(read, forced), stored);
+        g->MoveCurrentCellTo(3, 1);
+        Pump();
+      }
+  Control()->SetStoreAsNumber(TRUE);
+}
+
+// A store refused when the cell is left gives the editor back as the user left it (its text): the cell's format
+// read as a date of the user's locale made 4 January 1 April, a time format lost the date, a date format the time,
+// and the seconds no format shows were dropped; "yyyy" shows a number.
+TEST_F(DateTimeCellTest, AnEditGivenBackAfterARefusedStoreKeepsItsValue) {
+  auto* r = MakeGrid<RefusingGrid>(4, 2, 400, 200);
+  r->SetColWidth(1, 2, 160, nullptr, 0);
+  const struct {
+    const char *format, *value;
+    COleDateTime edited;  // the value with the first field one up
+  } cases[] = {
+      {"dd/MM/yyyy HH:mm", "36528.250011574", Dt(2000, 1, 4, 6, 0, 1)},
+      {"h:mm:ss tt", "45458.25", Dt(2024, 6, 15, 7)},
+      {"dd MMMM yyyy", "45458.25", Dt(2024, 6, 16, 6)},
+      {"yyyy", "45458.25", Dt(2025, 6, 15, 6)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    SetCell(r, 1, 1, Cell(c.value, c.format));
+    r->MoveCurrentCellTo(1, 1);
+    Pump();
+    Key(VK_HOME);
+    Key(VK_UP);
+    auto* control = ControlOf<CGXDateTimeCtrl>(r, GX_IDS_CTRL_DATETIME);
+    ASSERT_EQ(control->GetDateTime(), c.edited);
+    r->refuse = true;
+    r->MoveCurrentCellTo(2, 1);
+    Pump();
+    EXPECT_TRUE(r->MatchesCurrentCell(1, 1));
+    EXPECT_TRUE(control->GetModifiedState());
+    EXPECT_EQ(control->GetDateTime(), c.edited);
+    r->refuse = false;
+    Key(VK_RETURN);
+    EXPECT_EQ(r->GetCellValue(1, 1), control->StoredForm(c.edited));
+  }
+}
+
+// A cell's bounds judge an edited date as it is stored, as they judge a pasted one: 04/01/2000 (36529) under a
+// maximum of 36600 was judged as 1 April (36617) and refused, 16/01/2000 as no number at all.
+TEST_F(DateTimeCellTest, TheBoundsJudgeAnEditedDateAsItIsStored) {
+  const struct {
+    const char *value, *stored;  // the cell's, and what the day one up stores; null: refused, the value kept
+  } cases[] = {{"36528", "36529"}, {"36540", "36541"}, {"36599", "36600"}, {"36600", nullptr}};
+  plat::ScriptedAutomation automation;
+  automation.Reply(plat::SystemUiKind::MessageBox, {IDOK, {}, 0}, {}, true);
+  plat::SetAutomationProvider(&automation);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    CGXStyle bounded = Cell(c.value);
+    bounded.SetUserAttribute(GX_IDS_UA_VALID_MIN, "0").SetUserAttribute(GX_IDS_UA_VALID_MAX, "36600");
+    SetCell(g, 1, 1, bounded);
+    Edit(1, 1);
+    Key(VK_UP);
+    plat::ClearShownLog();
+    Key(VK_RETURN);
+    Pump();
+    EXPECT_EQ(g->GetCellValue(1, 1), c.stored ? c.stored : c.value);
+    EXPECT_EQ(plat::ShownLog().size(), c.stored ? 0u : 1u);
+    if (Control()->GetEditingState()) Key(VK_ESCAPE);
+    g->MoveCurrentCellTo(3, 1);
+    Pump();
+  }
+  plat::SetAutomationProvider(nullptr);
 }
 
 TEST_F(DateTimeCellTest, FindMatchesFieldsOneAfterAnother) {

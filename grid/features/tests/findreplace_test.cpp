@@ -901,4 +901,92 @@ TEST_F(FindTest, ADateTimeCellNamesItsRangeWhenItRefusesADate) {
   }
 }
 
+
+// A date-time cell reads a text at every door as its stored value reads back: a text that is a number as a whole
+// is that DATE number, any other a date in the user's locale, else a list of its fields. Its stored value, given
+// again by any door, is that value: the cell stores 4 January 1900 14:24 as "5.6", which a paste, Replace, a fill
+// or a cell copied in took as 5 June of this year; a date text whose DATE is 0 was refused.
+TEST_F(FindTest, ADateTimeCellTakesItsStoredValueBackAsItselfAtEveryDoor) {
+  GXRegisterExtras();
+  const CGXStyle cell = CGXStyle()
+                            .SetControl(GX_IDS_CTRL_DATETIMENOCAL)
+                            .SetUserAttribute(GX_IDS_UA_DATEFORMATTYPE, "3")
+                            .SetUserAttribute(GX_IDS_UA_CUSTOMFORMAT, "dd/MM/yyyy HH:mm");
+  const char* const before = "45458";  // 15/06/2024 00:00
+  const struct {
+    const char* text;
+    const char* stored;  // null: refused
+    const char* shown;
+  } rows[] = {
+      {"5.6", "5.6", "04/01/1900 14:24"},  // a stored number with a fraction, no date of this year
+      {"5.60", "5.6", "04/01/1900 14:24"},
+      {" 1.90", "1.9", "31/12/1899 21:36"},  // a leading blank
+      {"36526.5 ", "36526.5", "01/01/2000 12:00"},
+      {"36526", "36526", "01/01/2000 00:00"},  // without a fraction
+      {"-1.25", "-1.25", "29/12/1899 06:00"},
+      {"12.25", "12.25", "11/01/1900 06:00"},  // a date text's shape too (25 December)
+      {"0", "0", "30/12/1899 00:00"},
+      {"2958465.5", "2958465.5", "31/12/9999 12:00"},  // the last day
+      {"2958466", nullptr, nullptr},                   // past it
+      {"5/6/2010", "40304", "06/05/2010 00:00"},       // a date text in the user's month-first locale
+      {"14:24", "0.6", "30/12/1899 14:24"},
+      {"12/30/1899", "0", "30/12/1899 00:00"},  // a date text of the DATE 0
+      {"17 3 2011", "40619", "17/03/2011 00:00"},  // fields in the format's order
+      {"5.6.x", nullptr, nullptr},
+      {"", "", nullptr},  // empties the cell
+  };
+  const struct {
+    Door door;
+    const char* name;
+    bool beeps;  // refuses with a beep (the editor's), not with a box
+  } doors[] = {{Door::Paste, "pasted onto the cell", false},
+               {Door::PasteIntoEditor, "pasted into the editor", true},
+               {Door::Replace, "Replace", true},
+               {Door::Fill, "filled", false},
+               {Door::CopyCells, "cell copied", false}};
+  for (const auto& row : rows)
+    for (const auto& [door, doorName, beeps] : doors) {
+      SCOPED_TRACE(std::string(doorName) + ": \"" + row.text + "\"");
+      // Row 1 a plain cell holding the text (a fill's source), rows 2 and 3 the date-time cell; a copied cell is
+      // a date-time cell holding what the text stored.
+      CGXGridWnd* g = Make(3, 1);
+      g->GetParam()->m_bFillEnabled = 1;
+      const bool copied = door == Door::CopyCells;
+      if ((copied && !row.stored) || (door == Door::Paste && !*row.text)) continue;  // a grid pastes no empty text
+      g->SetStyleRange(copied ? CGXRange().AssignCols(1, 1) : CGXRange(2, 1, 3, 1), cell);
+      if (copied)
+        ASSERT_TRUE(g->SetCellTextThroughControl(1, 1, row.text, 0));
+      else
+        g->SetCellValue(1, 1, row.text);
+      for (const ROWCOL r : {2, 3}) g->SetCellValue(r, 1, before);
+      ClearUndo(g);
+      ::SetFocus(*g);
+      ASSERT_TRUE(g->MoveCurrentCellTo(2, 1, GX_UPDATENOW));
+      Pump();
+      plat::ClearShownLog();
+      plat::ClearRecordedBeeps();
+      Enter(g, door, row.text, "15", false);
+      if (Boxes().empty()) g->CompleteCellEdit(TRUE);
+      Pump();
+      if (g->ControlOfCurrentCell()->GetEditingState()) Key(VK_ESCAPE);
+      EXPECT_EQ(Value(g, 2, 1), row.stored ? row.stored : before);
+      EXPECT_EQ(Value(g, 3, 1), row.stored && door == Door::Fill ? row.stored : before);
+      EXPECT_EQ(Boxes().empty(), row.stored || beeps) << Boxes();
+      EXPECT_EQ(plat::RecordedBeeps().empty(), row.stored || !beeps);
+      if (row.stored) {
+        // Shown as it reads, and given again, the stored value is taken as itself.
+        CGXStyle style;
+        g->ComposeCellStyle(2, 1, style);
+        CString shown, again = row.stored;
+        auto* control = dynamic_cast<CGXDateTimeCtrl*>(g->ControlForCell(2, 1));
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(!!control->GetDisplayText(shown, 2, 1, nullptr, style), row.shown != nullptr);
+        EXPECT_EQ(std::string(shown), row.shown ? row.shown : "");
+        EXPECT_TRUE(control->ConvertTextForCell(again, 2, 1, style));
+        EXPECT_EQ(std::string(again), row.stored);
+      }
+      g->DestroyWindow();
+    }
+}
+
 }  // namespace
