@@ -301,11 +301,8 @@ template <class Table>
 HWND CWizardAPIBase<Table>::GetWizardWindow() { return WizardWindow(); }
 
 template <class Table>
-bool CWizardAPIBase<Table>::PostClick(HWND button) {
-  if (!button)
-    return false;
-  ::PostMessageA(button, BM_CLICK, 0, 0);
-  return true;
+bool CWizardAPIBase<Table>::PostClick(HWND button, WPARAM number) {
+  return button && ::PostMessageA(button, BM_CLICK, number, 0);
 }
 
 template <class Table>
@@ -331,8 +328,7 @@ bool CWizardAPIBase<Table>::ClickUseLastConfiguration(const char* path, char* pa
   // takes no withdrawn load's click), whatever came between.
   const unsigned long long serial = Rec().OfferLastConfiguration(judged, pathBuffer);
   ::EnableWindow(button, TRUE);
-  ::PostMessageA(button, BM_CLICK, static_cast<WPARAM>(serial), 0);
-  return true;
+  return PostClick(button, static_cast<WPARAM>(serial));
 }
 
 template <class Table>

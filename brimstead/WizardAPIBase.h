@@ -189,8 +189,8 @@ protected:
   HWND WizardWindowOnItsRecord();
   // Whether a wizard window is open on a record that is no longer the current one.
   bool WizardLostItsRecord() { return WizardWindow() && !m_pDialog->HoldsCurrentRecord(); }
-  // Posts BM_CLICK to the button; false when there is none.
-  static bool PostClick(HWND button);
+  // Posts BM_CLICK to the button, carrying `number` (a load's, or 0 for a plain click); false when there is none.
+  static bool PostClick(HWND button, WPARAM number = 0);
   // Destroys the held dialog's window, frees the dialog and forgets it.
   void DestroyDialog();
   // Destroys and frees the dialogs a factory reset forgot (unload).
