@@ -55,6 +55,8 @@ function(brim_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest brim_test_main GTest::gmock)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    # Listing the tests starts the program (sanitized, maybe on a busy machine): only a hang ends it.
+    DISCOVERY_TIMEOUT 300
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     # Two properties of one value each: the discovery script flattens a two-entry ENVIRONMENT list into one entry.
     PROPERTIES ENVIRONMENT "BRIM_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
@@ -118,8 +120,13 @@ function(brim_bench name)
 endfunction()
 
 # brim_screen_test(<name> TEST <ctest name> SOURCES <files...> LIBS <targets...> [TIMEOUT <s>])
-# A test that shows real windows: it runs under a private Xvfb and drives the screen with xdotool.
-# xvfb-run picks its display number racily, so on-screen tests never run at the same time.
+# A test that shows real windows: it runs under a private Xvfb and drives the screen with xdotool (label "screen":
+# `ctest -L screen` runs them all). xvfb-run picks its display number racily, so on-screen tests never run at the
+# same time. TIMEOUT is about the longest it takes on a quiet machine (by default 120 s); CTest ends it only past
+# BRIM_SCREEN_TEST_GUARD, or past TIMEOUT where that is longer: a guard against a hang, which a busy machine that
+# takes several times as long never meets.
+# The least time CTest gives an on-screen test before it ends it, as the test preset gives every other test.
+set(BRIM_SCREEN_TEST_GUARD 600)
 function(brim_screen_test name)
   if(NOT BRIM_TESTS)
     return()
@@ -130,14 +137,18 @@ function(brim_screen_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
+  set(guard ${BRIM_SCREEN_TEST_GUARD})
+  if(ARG_TIMEOUT GREATER guard)
+    set(guard ${ARG_TIMEOUT})
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest brim_test_main)
   add_test(NAME ${ARG_TEST} COMMAND ${BRIM_XVFB_RUN} -a -s "-screen 0 1024x768x24" $<TARGET_FILE:${name}>)
   # CTest starts the costliest tests first; before it has timed a run (a fresh build tree), it takes the COST given.
-  # An on-screen test's time limit stands for its cost, so that a long one runs beside the other tests rather than
+  # An on-screen test's usual length stands for its cost, so that a long one runs beside the other tests rather than
   # alone after them.
-  set_tests_properties(${ARG_TEST} PROPERTIES TIMEOUT ${ARG_TIMEOUT} COST ${ARG_TIMEOUT} RESOURCE_LOCK x-server
-                       ENVIRONMENT "BRIM_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  set_tests_properties(${ARG_TEST} PROPERTIES TIMEOUT ${guard} COST ${ARG_TIMEOUT} RESOURCE_LOCK x-server
+                       LABELS screen ENVIRONMENT "BRIM_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
 # Precompiled headers (BRIM_PCH, the default preset). Half of a debug compile here reads the standard library's

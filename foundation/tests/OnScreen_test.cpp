@@ -1,7 +1,7 @@
 // Each button kind on screen through the SDL2 presenter, answering real clicks made with xdotool under a
 // private X server: a bitmap button clicks, the well button's popup opens and a cell chosen in it becomes the
 // button's colour. Run by CTest through xvfb-run.
-#include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <string>
 
@@ -10,6 +10,7 @@
 #include "platform/base/ProgramLauncher.h"
 #include "platform/display/Desktop.h"
 #include "platform/display/SdlPresenter.h"
+#include "platform/display/tests/OnScreenWait.h"
 
 // The X and SDL libraries keep process-wide state until exit.
 extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
@@ -27,18 +28,9 @@ class OnScreenTest : public FoundationTest {
     RegisterButtonsDialog();
   }
 
-  static void Xdotool(const std::string& args) {
-    const std::string cmd = "timeout 10 xdotool " + args;  // bounded: --sync may wait forever
-    ASSERT_EQ(plat::RunCommand(cmd), 0) << cmd;
-  }
-  template <class F>
-  static bool PumpUntil(plat::SdlPresenter& presenter, F done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done() && std::chrono::steady_clock::now() < until) {
-      presenter.WaitForEvents(20);
-      Pump();
-    }
-    return done();
+  static void Xdotool(const std::string& args) { ASSERT_TRUE(brimtest::Xdotool(args)) << args; }
+  static testing::AssertionResult PumpUntil(plat::SdlPresenter& presenter, const std::function<bool()>& done) {
+    return brimtest::ServeUntil(presenter, done, "the state waited for", [] { Pump(); });
   }
   static std::string ScreenPoint(plat::SdlPresenter& presenter, HWND hwnd, POINT p) {
     ClientToScreen(hwnd, &p);
@@ -56,7 +48,7 @@ TEST_F(OnScreenTest, ButtonsAndWellsAnswerRealClicks) {
   ASSERT_TRUE(presenter.IsOpen());
   Pump();
   // Real input before the window is mapped and holds the X keyboard focus is lost.
-  ASSERT_TRUE(presenter.WaitUntilFocused(10000));
+  ASSERT_TRUE(brimtest::WaitUntilFocused(presenter));
 
   const std::string click = "click " + std::to_string(IDC_BMP_LEFT);
   Xdotool("mousemove --sync " + ScreenPoint(presenter, dlg.m_left, {20, 10}) + " click 1");

@@ -20,6 +20,7 @@
 #include "host/tests/HostTestBoards.h"
 #include "platform/base/ProgramLauncher.h"
 #include "platform/base/tests/TempDir.h"
+#include "platform/base/tests/GuardedPrograms.h"
 
 // Last: its macros (None, Bool, Status) would reach the headers above.
 #include <X11/Xlib.h>
@@ -169,35 +170,37 @@ TEST(PdnHostOnScreen, WithoutAScriptTheTickedWizardStaysForTheUserWhoseCloseSave
     fs::create_directories(run);
     std::ofstream(run / "demo8.brd") << "board\n";
     const fs::path log = run / "log.txt";
-    const fs::path code = run / "code.txt";
     const std::string program =
         c.demo ? "env BRIM_DEMO_PDNHOST=" + std::string(PDNHOST_PROGRAM) + " BRIM_DEMO_OUT=" + run.string() +
                      " bash " + (SourceDir() / "scripts/demo.sh").string() + " --screen --fixed-clock --no-getters"
                : std::string(PDNHOST_PROGRAM) + " --screen --open modeless --save --fixed-clock --no-getters --project " +
                      (run / "demo8.brd").string();
-    const std::string command = "(ASAN_OPTIONS=detect_leaks=0 timeout 60 " + program + " > " + log.string() +
-                                " 2>&1; echo $? > " + code.string() + ") &";
-    ASSERT_EQ(plat::RunCommand(command), 0);
+    // Its output line by line (stdbuf, which the sanitizer lets come first), so that the tick's line shows as it is
+    // done; it ends, or is ended, before the case's folder goes.
+    brimtest::BackgroundRun pdnhost("ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0 stdbuf -oL " + program +
+                                    " > " + log.string() + " 2>&1");
     // Looked for again until it is there: a search ends with an X error when a window of the case before goes
     // while it reads the window tree.
-    ASSERT_EQ(plat::RunCommand("timeout 20 sh -c \"until xdotool search --name '^pdnhost$' > /dev/null 2>&1; do "
-                               "sleep 0.2; done\""),
-              0);
-    // The tick comes as soon as the window is painted; the user comes after it.
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    ASSERT_FALSE(fs::exists(code)) << "the wizard did not wait for the user:\n" << ReadFile(log);
+    ASSERT_TRUE(brimtest::WaitFor("pdnhost's window", [] {
+      return plat::RunCommand(brimtest::Guarded("xdotool search --name '^pdnhost$' > /dev/null 2>&1")) == 0;
+    }, [] { std::this_thread::sleep_for(std::chrono::milliseconds(200)); })) << ReadFile(log);
+    // The tick comes once the window is painted; the user comes after it, and the wizard waits for the user.
+    const std::string ticked = "step 0: click 1065 (--save: \"Save settings to file\")";
+    ASSERT_TRUE(brimtest::WaitFor("the tick of \"Save settings to file\"",
+                                  [&] { return ReadFile(log).find(ticked) != std::string::npos || pdnhost.Ended(); }))
+        << ReadFile(log);
+    ASSERT_FALSE(pdnhost.Ended()) << "the wizard did not wait for the user:\n" << ReadFile(log);
     if (c.minimise) {
       // The wizard (713 pixels wide) lies at the desktop's top left corner, as pdnhost's window does on the screen.
-      EXPECT_EQ(plat::RunCommand("timeout 10 xdotool mousemove --sync 300 300 mousemove --sync 667 11 click 1"), 0);
+      EXPECT_TRUE(brimtest::Xdotool("mousemove --sync 300 300 mousemove --sync 667 11 click 1"));
       std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
     if (c.closeScreen)
       EXPECT_TRUE(CloseXWindow("pdnhost"));
     else
-      EXPECT_EQ(plat::RunCommand("timeout 10 xdotool mousemove --sync 300 300 key alt+F4"), 0);
-    for (int i = 0; i < 200 && ReadFile(code).empty(); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(ReadFile(code), "0\n") << ReadFile(log);
+      EXPECT_TRUE(brimtest::Xdotool("mousemove --sync 300 300 key alt+F4"));
+    EXPECT_TRUE(pdnhost.WaitForEnd("pdnhost")) << ReadFile(log);
+    EXPECT_EQ(pdnhost.ExitCode(), 0) << ReadFile(log);
     const std::string text = ReadFile(log);
     EXPECT_NE(text.find("step 0: click 1065 (--save: \"Save settings to file\")"), std::string::npos) << text;
     EXPECT_NE(text.find("callback: MayClose\ncallback: OnClosed\n"), std::string::npos) << text;
@@ -231,7 +234,8 @@ TEST(PdnHostOnScreen, RealInputsToolStartsWithTheDefaultSignals) {
 
 // The real input's guard ends a step whose tool never returns, also when pdnhost was started with the signals that
 // end programs blocked (the tool kept them blocked: the guard's SIGTERM stayed pending and the run waited for ever)
-// and SIGCHLD with them, and when the tool itself ignores SIGTERM. A stand-in xdotool first in PATH sleeps on.
+// and SIGCHLD with them, and when the tool itself ignores SIGTERM. A stand-in xdotool first in PATH sleeps on: the run
+// ends well before the stand-in's sleep would, however busy the machine.
 TEST(PdnHostOnScreen, AHungRealInputToolIsEndedWhateverSignalsItsStarterBlocked) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under xvfb-run";
   const TempDir dir("brim_pdnhost_hung_tool");
@@ -239,14 +243,16 @@ TEST(PdnHostOnScreen, AHungRealInputToolIsEndedWhateverSignalsItsStarterBlocked)
   std::ofstream(script) << "key Tab\n";
   struct Case {
     const char* name;
-    const char* tool;     // the stand-in's shell lines
+    std::string tool;     // the stand-in's shell lines
     const char* starter;  // what starts pdnhost
   };
+  constexpr auto kHang = std::chrono::seconds(90);
+  const std::string sleep = "exec sleep " + std::to_string(kHang.count()) + "\n";
   for (const Case& c :
-       {Case{"blocked", "exec sleep 90\n",
+       {Case{"blocked", sleep,
              "perl -MPOSIX -e 'sigprocmask(SIG_BLOCK, POSIX::SigSet->new(SIGTERM, SIGINT, SIGHUP, SIGUSR2, SIGALRM, "
              "SIGCHLD)) or die; exec @ARGV' env "},
-        Case{"ignoring", "trap '' TERM\nexec sleep 90\n", ""}}) {
+        Case{"ignoring", "trap '' TERM\n" + sleep, ""}}) {
     SCOPED_TRACE(c.name);
     const fs::path tools = dir.Path() / c.name;
     fs::create_directories(tools);
@@ -258,14 +264,14 @@ TEST(PdnHostOnScreen, AHungRealInputToolIsEndedWhateverSignalsItsStarterBlocked)
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_FALSE(run.ok);
     EXPECT_NE(run.log.find("key.pdnscript:1: xdotool key failed"), std::string::npos) << run.log;
-    EXPECT_LT(took, std::chrono::seconds(45)) << run.log;
+    EXPECT_LT(took, kHang) << run.log;
   }
 }
 
 // A modal via-model or extractor wizard that its script leaves open is closed once the steps are done, on screen as
 // headless, with either input. Their interface's Close ends only a modeless run, and the Close button that follows
 // it waits for an idle turn: on screen none came once the steps were over, and pdnhost waited for the user. The run
-// is guarded (killed after 60 s, which fails it).
+// is guarded against that hang (ended past the guard, which fails it).
 TEST(PdnHostOnScreen, AModalViaWizardLeftOpenByItsScriptIsClosedWithEitherInput) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under xvfb-run";
   const TempDir dir("brim_pdnhost_modal_end");
@@ -276,7 +282,7 @@ TEST(PdnHostOnScreen, AModalViaWizardLeftOpenByItsScriptIsClosedWithEitherInput)
       SCOPED_TRACE(wizard + input);
       const ScreenRun run = RunOnScreen(std::string("--board-mode --no-getters --wizard ") + wizard + input +
                                             " --open modal --script " + script.string(),
-                                        dir.Path(), "timeout 60 env ");
+                                        dir.Path(), brimtest::Guarded("env "));
       EXPECT_TRUE(run.ok) << run.log;
       EXPECT_NE(run.log.find("CloseWizard() -> "), std::string::npos) << run.log;
       EXPECT_NE(run.log.find("RunModal() -> "), std::string::npos) << run.log;
@@ -294,7 +300,7 @@ TEST(PdnHostOnScreen, TheHostsCloseEndsTheDialogsOverAModalWizard) {
                            "click \"Calculate...\"\nscreenshot calculator.png\ncall CloseWizard\n";
   const ScreenRun run = RunOnScreen("--board-mode --no-getters --wizard via-model --open modal --script " +
                                         script.string(),
-                                    dir.Path(), "timeout 60 env ");
+                                    dir.Path(), brimtest::Guarded("env "));
   EXPECT_TRUE(run.ok) << run.log;
   const size_t asked = run.log.find("callback: MayClose\n");
   EXPECT_NE(asked, std::string::npos) << run.log;

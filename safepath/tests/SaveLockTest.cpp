@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/tests/Waiting.h"
 #include "safepath/tests/OtherLocks.h"
 
 namespace fs = std::filesystem;
@@ -387,7 +388,7 @@ TEST(SaveLock, APlaceThatCannotTakeTheLockIsPassedOverInTheSameOrderByEveryProgr
       // The holder's lock orders no one from then on; the waiter takes the lock file the places hold now, and the
       // next program waits for it.
       int waited = -1;
-      std::thread waiting([&] { waited = other.take(held, std::chrono::milliseconds(5000)); });
+      std::thread waiting([&] { waited = other.take(held, brimtest::kHangGuard); });
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
       if (row.gone == Gone::FirstPlace) {
         fs::remove_all(first);

@@ -1,12 +1,12 @@
 // The grid on screen through the SDL2 presenter under a private X server: a real click made with xdotool
 // makes a cell current and real arrow keys move it. Run by CTest through xvfb-run.
-#include <chrono>
 #include <cstdlib>
 #include <string>
 
 #include "grid/core/tests/enginetest.h"
 #include "platform/base/ProgramLauncher.h"
 #include "platform/display/SdlPresenter.h"
+#include "platform/display/tests/OnScreenWait.h"
 
 // The X and SDL libraries keep process-wide state until exit (see the platform's presenter test).
 extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
@@ -23,20 +23,16 @@ TEST_F(OnScreenTest, RealClickAndKeysMoveTheCurrentCell) {
   ASSERT_TRUE(presenter.IsOpen());
   plat::RunUntilIdle();
   // Real input before the window is mapped and holds the X keyboard focus is lost.
-  ASSERT_TRUE(presenter.WaitUntilFocused(10000));
+  ASSERT_TRUE(brimtest::WaitUntilFocused(presenter));
   POINT target{125, 110};  // row 5, column 2
   ClientToScreen(*g, &target);
   POINT origin = presenter.WindowPosition();
-  std::string cmd = "timeout 10 xdotool mousemove --sync " + std::to_string(origin.x + target.x) + " " +
+  std::string cmd = "mousemove --sync " + std::to_string(origin.x + target.x) + " " +
                     std::to_string(origin.y + target.y) + " click 1 key Down key Right";
-  ASSERT_EQ(plat::RunCommand(cmd), 0) << cmd;
+  ASSERT_TRUE(brimtest::Xdotool(cmd)) << cmd;
   ROWCOL row = 0, col = 0;
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::chrono::steady_clock::now() < until) {
-    presenter.WaitForEvents(20);
-    plat::RunUntilIdle();
-    if (g->QueryCurrentCell(&row, &col) && row == 6 && col == 3) break;
-  }
+  EXPECT_TRUE(brimtest::ServeUntil(presenter, [&] { return g->QueryCurrentCell(&row, &col) && row == 6 && col == 3; },
+                                   "the current cell at row 6, column 3"));
   EXPECT_EQ(row, 6u);
   EXPECT_EQ(col, 3u);
 }

@@ -54,14 +54,12 @@ TEST(GridDemo, DesktopClipboardOfAnotherProgramUnderXvfb) {
   plat::SdlPresenter presenter("grid demo desktop clipboard");
   ASSERT_TRUE(presenter.IsOpen());
   plat::RunUntilIdle();
-  ASSERT_TRUE(presenter.WaitUntilFocused(10000));
+  ASSERT_TRUE(brimtest::WaitUntilFocused(presenter));
   auto run = [&](const std::string& command) { return RunServed(presenter, command); };
-  auto waitUntil = [&](const std::function<bool()>& condition) {
-    return onscreen::WaitUntil(presenter, condition, 15);
-  };
+  auto waitUntil = [&](const std::function<bool()>& condition) { return onscreen::WaitUntil(presenter, condition); };
   auto pasteInto = [&](ROWCOL row, ROWCOL col) {
     g->MoveCurrentCellTo(row, col, GX_UPDATENOW);
-    return run("timeout 10 xdotool key ctrl+v");
+    return run(brimtest::Guarded("xdotool key ctrl+v"));
   };
 
   // Another program's text, before the grid ever copied: offered to paste and pasted, in the cell's 1252.
@@ -72,22 +70,31 @@ TEST(GridDemo, DesktopClipboardOfAnotherProgramUnderXvfb) {
 
   // The grid copies a cell: another program reads it from the desktop.
   g->MoveCurrentCellTo(1, 1, GX_UPDATENOW);
-  ASSERT_TRUE(run("timeout 10 xdotool key ctrl+c"));
+  ASSERT_TRUE(run(brimtest::Guarded("xdotool key ctrl+c")));
   const std::filesystem::path out = dir / "out.txt";
-  std::filesystem::remove(out);
-  ASSERT_TRUE(run("timeout 10 xclip -selection clipboard -o > '" + out.string() + "' &"));
-  EXPECT_TRUE(waitUntil([&] {
-    std::ifstream in(out);
-    std::string got;
-    std::getline(in, got);
-    return got.rfind("VDD_01", 0) == 0;
-  }));
+  {
+    brimtest::BackgroundRun xclip("xclip -selection clipboard -o > '" + out.string() + "'");
+    EXPECT_TRUE(xclip.WaitForEnd("xclip", [&] {
+      presenter.WaitForEvents(20);
+      plat::RunUntilIdle();
+    }));
+    EXPECT_EQ(xclip.ExitCode(), 0);
+  }
+  std::ifstream in(out);
+  std::string got;
+  std::getline(in, got);
+  EXPECT_EQ(got.rfind("VDD_01", 0), 0u) << got;
 
   // An image taken by another program: nothing to paste, and not the grid's earlier copy either.
   ASSERT_TRUE(run(XclipSets(image, "image/png")));
   EXPECT_TRUE(waitUntil([&] { return !g->CanPaste(); }));
-  ASSERT_TRUE(pasteInto(3, 1));
-  onscreen::Serve(presenter);
+  // Down after Ctrl+V: once the current cell has moved, the paste's key has been handled.
+  g->MoveCurrentCellTo(3, 1, GX_UPDATENOW);
+  ASSERT_TRUE(run(brimtest::Guarded("xdotool key ctrl+v Down")));
+  EXPECT_TRUE(waitUntil([&] {
+    ROWCOL row = 0, col = 0;
+    return g->QueryCurrentCell(&row, &col) && row == 4 && col == 1;
+  }));
   EXPECT_EQ(g->GetCellValue(3, 1), "");
 
   // A 2 MB text (handed over in pieces by the X server's incremental transfer) is pasted whole.

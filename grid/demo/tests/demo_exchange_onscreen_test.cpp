@@ -5,7 +5,6 @@
 // through xvfb-run.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -15,6 +14,7 @@
 #include "grid/demo/gallery.h"
 #include "grid/demo/tests/onscreen.h"
 #include "grid/features/CGXCellTipPlugin.h"
+#include "platform/base/VirtualClock.h"
 #include "platform/display/Desktop.h"
 #include "platform/display/SdlPresenter.h"
 #include "platform/framework/CWinThread.h"
@@ -55,7 +55,7 @@ TEST(GridDemo, ClipboardSortFillAndReplaceUnderRealInput) {
   plat::SdlPresenter presenter("grid demo exchange on screen");
   ASSERT_TRUE(presenter.IsOpen());
   AfxPumpUntilIdle();
-  ASSERT_TRUE(presenter.WaitUntilFocused(10000));
+  ASSERT_TRUE(brimtest::WaitUntilFocused(presenter));
   Screen s(presenter, g->GridHwnd());
   auto centre = [&](ROWCOL row, ROWCOL col) { return g->CalcCellRect(row, col).CenterPoint(); };
   auto clickCell = [&](ROWCOL row, ROWCOL col) { return s.Run(s.At(centre(row, col).x, centre(row, col).y) + "click 1"); };
@@ -74,12 +74,15 @@ TEST(GridDemo, ClipboardSortFillAndReplaceUnderRealInput) {
   EXPECT_TRUE(s.WaitUntil([&] { return g->GetCellValue(1, 3) == "30"; })) << g->GetCellValue(1, 3);
   ASSERT_TRUE(s.Run("key ctrl+z"));
   EXPECT_TRUE(s.WaitUntil([&] { return g->GetCellValue(1, 3) == ""; }));
-  // A double click on the first column's header sorts by number (empty rows count as 0).
+  // A double click on the first column's header sorts by number (empty rows count as 0). The clock stands still
+  // meanwhile: its two presses pair however long a busy machine takes between them.
   const CPoint header = g->CalcCellRect(0, 1).CenterPoint();
+  plat::VirtualClock::UseRealTime(false);
   ASSERT_TRUE(s.Run(s.At(header.x, header.y) + "click --repeat 2 --delay 80 1"));
   EXPECT_TRUE(s.WaitUntil([&] {
     return g->GetCellValue(4, 1) == "4" && g->GetCellValue(5, 1) == "30" && g->GetCellValue(6, 1) == "100";
   })) << g->GetCellValue(4, 1) << " " << g->GetCellValue(5, 1) << " " << g->GetCellValue(6, 1);
+  plat::VirtualClock::UseRealTime(true);
   // The fill handle of a current cell dragged down two rows repeats its value.
   ASSERT_TRUE(clickCell(4, 1));
   ASSERT_TRUE(s.WaitUntil([&] { return current(4, 1); }));
@@ -109,8 +112,8 @@ TEST(GridDemo, ClipboardSortFillAndReplaceUnderRealInput) {
     GetWindowText(GetDlgItem(dialog, id), text, sizeof text);
     return std::string(text);
   };
-  EXPECT_EQ(field(0x480), "4");
-  EXPECT_EQ(field(0x481), "four");
+  EXPECT_TRUE(s.WaitUntil([&] { return field(0x480) == "4" && field(0x481) == "four"; }))
+      << field(0x480) << " " << field(0x481);
   ASSERT_TRUE(clickIn(GetDlgItem(dialog, 0x401), 10, 6));  // Replace All
   EXPECT_TRUE(s.WaitUntil([&] { return g->GetCellValue(6, 1) == "four" && g->GetCellValue(4, 1) == "four"; }))
       << g->GetCellValue(4, 1) << " " << g->GetCellValue(6, 1);
@@ -148,7 +151,7 @@ TEST(CellGallery, SpannedCellsAndATipUnderTheRealMouse) {
   plat::SdlPresenter presenter("spanned cells on screen");
   ASSERT_TRUE(presenter.IsOpen());
   AfxPumpUntilIdle();
-  ASSERT_TRUE(presenter.WaitUntilFocused(10000));
+  ASSERT_TRUE(brimtest::WaitUntilFocused(presenter));
   Screen s(presenter, g->GridHwnd());
   // Floating, merged and covered cells as the page lays them out.
   CGXRange span;

@@ -46,7 +46,7 @@ TEST(GridDemo, SelectMoveResizeHideAndFreezeWithRealInput) {
   plat::SdlPresenter presenter("grid demo shaped on screen");
   ASSERT_TRUE(presenter.IsOpen());
   plat::RunUntilIdle();
-  ASSERT_TRUE(presenter.WaitUntilFocused(10000));
+  ASSERT_TRUE(brimtest::WaitUntilFocused(presenter));
   Screen s(presenter, g->GridHwnd());
   const CGXRangeList& sel = g->GetParam()->GetSelection();
   auto describe = [&] {

@@ -35,7 +35,7 @@ bool g_boxSeen = false;
 void AnswerBoxes(HWND, UINT, UINT_PTR, DWORD) {
   if (g_boxSeen || !FindWindow("BrimMessageBox", nullptr)) return;
   g_boxSeen = true;
-  plat::RunCommand("timeout 10 xdotool key Return &");
+  plat::RunCommand(brimtest::Guarded("xdotool key Return") + " &");
 }
 
 class PasteOnScreen {
@@ -46,7 +46,7 @@ class PasteOnScreen {
     onscreen::Serve(p_, DemoPump);
     return ok;
   }
-  bool Keys(const std::string& keys) { return Run("timeout 10 xdotool " + keys); }
+  bool Keys(const std::string& keys) { return Run(brimtest::Guarded("xdotool " + keys)); }
   bool ClickCell(ROWCOL row, ROWCOL col) {
     const CRect r = g_->CalcCellRect(row, col);
     POINT at{r.left + 4, r.top + r.Height() / 2};
@@ -55,8 +55,8 @@ class PasteOnScreen {
     return Keys("mousemove --sync " + std::to_string(origin.x + at.x) + " " + std::to_string(origin.y + at.y) +
                 " click 1");
   }
-  bool WaitUntil(const std::function<bool()>& condition, int seconds = 60) {
-    return onscreen::WaitUntil(p_, condition, seconds, DemoPump);
+  testing::AssertionResult WaitUntil(const std::function<bool()>& condition) {
+    return onscreen::WaitUntil(p_, condition, DemoPump);
   }
   std::string Edited() const {
     CString text;
@@ -100,14 +100,14 @@ TEST(GridDemo, PasteIntoAnEditedCellOfALargeGridUnderXvfb) {
   plat::SdlPresenter presenter("grid demo paste into an edited cell");
   ASSERT_TRUE(presenter.IsOpen());
   plat::RunUntilIdle();
-  ASSERT_TRUE(presenter.WaitUntilFocused(10000));
+  ASSERT_TRUE(brimtest::WaitUntilFocused(presenter));
   PasteOnScreen screen(presenter, g);
   ASSERT_TRUE(screen.Run("xclip -selection clipboard -t UTF8_STRING -i '" + file.string() + "'"));
 
   // A cell that is not being edited: the lines go into the cells below it and the grid grows.
   g->MoveCurrentCellTo(62, 1, GX_UPDATENOW);
   ASSERT_TRUE(screen.Keys("key ctrl+v"));
-  ASSERT_TRUE(screen.WaitUntil([&] { return g->GetRowCount() == 62u + kLines - 1; }, 120)) << g->GetRowCount();
+  ASSERT_TRUE(screen.WaitUntil([&] { return g->GetRowCount() == 62u + kLines - 1; })) << g->GetRowCount();
   EXPECT_FALSE(g->CurrentCellIsActive());
   EXPECT_EQ(std::string(g->GetCellValue(62, 1)), "VDD_000000");
   EXPECT_EQ(std::string(g->GetCellValue(62 + kLines - 1, 1)), "VDD_124999");

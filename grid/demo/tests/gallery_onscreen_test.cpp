@@ -2,7 +2,6 @@
 // real click made with xdotool on the live check box's box toggles it. Run by CTest through xvfb-run.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "platform/base/ProgramLauncher.h"
 #include "platform/display/Desktop.h"
 #include "platform/display/SdlPresenter.h"
+#include "platform/display/tests/OnScreenWait.h"
 #include "platform/window/AutomationProvider.h"
 #include "platform/window/Pump.h"
 
@@ -31,7 +31,7 @@ TEST(CellGallery, ARealClickTogglesACheckBox) {
   ASSERT_TRUE(presenter.IsOpen());
   plat::RunUntilIdle();
   // Real input before the window is mapped and holds the X keyboard focus is lost.
-  ASSERT_TRUE(presenter.WaitUntilFocused(10000));
+  ASSERT_TRUE(brimtest::WaitUntilFocused(presenter));
 
   // The live cell of the first row: the plain check box, unchecked.
   constexpr ROWCOL row = 1, col = 6;
@@ -42,15 +42,11 @@ TEST(CellGallery, ARealClickTogglesACheckBox) {
   POINT target = box.CenterPoint();
   ClientToScreen(g->GridHwnd(), &target);
   const POINT origin = presenter.WindowPosition();
-  const std::string cmd = "timeout 10 xdotool mousemove --sync " + std::to_string(origin.x + target.x) + " " +
+  const std::string cmd = "mousemove --sync " + std::to_string(origin.x + target.x) + " " +
                           std::to_string(origin.y + target.y) + " click 1";
-  ASSERT_EQ(plat::RunCommand(cmd), 0) << cmd;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (g->GetCellValue(row, col) != "1" && std::chrono::steady_clock::now() < until) {
-    presenter.WaitForEvents(20);
-    plat::RunUntilIdle();
-  }
-  EXPECT_EQ(g->GetCellValue(row, col), "1");
+  ASSERT_TRUE(brimtest::Xdotool(cmd)) << cmd;
+  EXPECT_TRUE(brimtest::ServeUntil(presenter, [&] { return g->GetCellValue(row, col) == "1"; }, "the ticked box"))
+      << g->GetCellValue(row, col);
   DestroyWindow(main);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/base/ProgramLauncher.h"
 #include "platform/display/Desktop.h"
 #include "platform/display/SdlPresenter.h"
+#include "platform/display/tests/OnScreenWait.h"
 #include "platform/window/AutomationProvider.h"
 #include "platform/window/Pump.h"
 
@@ -31,16 +32,10 @@ inline void Serve(plat::SdlPresenter& presenter, const std::function<void()>& pu
   }
 }
 
-// Serves the presenter and the queue until the condition holds; false after `seconds`.
-inline bool WaitUntil(plat::SdlPresenter& presenter, const std::function<bool()>& condition, int seconds = 10,
-                      const std::function<void()>& pump = [] { plat::RunUntilIdle(); }) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    presenter.WaitForEvents(20);
-    pump();
-  }
-  return true;
+// Serves the presenter and the queue until the condition holds (brimtest::ServeUntil).
+inline testing::AssertionResult WaitUntil(plat::SdlPresenter& presenter, const std::function<bool()>& condition,
+                                          const std::function<void()>& pump = [] { plat::RunUntilIdle(); }) {
+  return brimtest::ServeUntil(presenter, condition, "the state waited for", pump);
 }
 
 // The demo's plain grid: a 420 x 320 page window on a 640 x 440 desktop holding a grid of rows x cols,
@@ -67,7 +62,7 @@ class GridScreen {
       : m_p(p), m_grid(grid), m_pump(std::move(pump)), m_after(after) {}
   // xdotool steps: "mousemove ...", "mousedown 1", "key name", ...; false when xdotool failed.
   bool Run(const std::string& steps) {
-    const bool ok = plat::RunCommand("timeout 10 xdotool " + steps) == 0;
+    const bool ok = brimtest::Xdotool(steps);
     if (m_after == AfterStep::Serve) Serve();
     return ok;
   }
@@ -92,7 +87,9 @@ class GridScreen {
     onscreen::Serve(m_p, m_pump);
     return true;
   }
-  bool WaitUntil(const std::function<bool()>& condition) { return onscreen::WaitUntil(m_p, condition, 10, m_pump); }
+  testing::AssertionResult WaitUntil(const std::function<bool()>& condition) {
+    return onscreen::WaitUntil(m_p, condition, m_pump);
+  }
 
  private:
   plat::SdlPresenter& m_p;
@@ -115,16 +112,13 @@ class Page {
     if (!presenter->IsOpen()) return false;
     plat::RunUntilIdle();
     // Real input before the window is mapped and holds the X keyboard focus is lost.
-    return presenter->WaitUntilFocused(10000);
+    return brimtest::WaitUntilFocused(*presenter);
   }
   ~Page() {
     if (main) DestroyWindow(main);
   }
-  // xdotool with the arguments, bounded so that a tool waiting for something that never comes cannot hang.
-  static bool X(const std::string& arguments) {
-    const std::string cmd = "timeout 10 xdotool " + arguments;
-    return plat::RunCommand(cmd) == 0;
-  }
+  // xdotool with the arguments, guarded so that a tool waiting for something that never comes cannot hang.
+  static bool X(const std::string& arguments) { return brimtest::Xdotool(arguments); }
   // A real click at client (x, y) of a window of the page.
   bool Click(HWND window, int x, int y) {
     POINT at{x, y};
@@ -133,8 +127,10 @@ class Page {
     return X("mousemove --sync " + std::to_string(origin.x + at.x) + " " + std::to_string(origin.y + at.y) +
              " click 1");
   }
-  // Serves the presenter and the queue until the condition holds (at most 10 seconds).
-  bool WaitUntil(const std::function<bool()>& condition) { return onscreen::WaitUntil(*presenter, condition); }
+  // Serves the presenter and the queue until the condition holds.
+  testing::AssertionResult WaitUntil(const std::function<bool()>& condition) {
+    return onscreen::WaitUntil(*presenter, condition);
+  }
 
   HWND main = nullptr;
   CGXGridWnd* grid = nullptr;

@@ -71,7 +71,7 @@ bool g_boxSeen = false;
 void AnswerBoxWithEscape(HWND, UINT, UINT_PTR, DWORD) {
   if (g_boxSeen || !FindWindow("BrimMessageBox", nullptr)) return;
   g_boxSeen = true;
-  plat::RunCommand("timeout 10 xdotool key Escape &");
+  plat::RunCommand(brimtest::Guarded("xdotool key Escape") + " &");
 }
 
 TEST(SpreadsheetOnScreen, ARefusedFormulaGoesOnAtItsCaretAfterTheBox) {

@@ -1,7 +1,7 @@
 // The print preview on screen through the SDL2 presenter under a private X server: a grid's preview opens,
 // a real click on "Next Page" shows the second page and a real click on "Close" ends the preview. Run by
 // CTest through xvfb-run.
-#include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <string>
 
@@ -10,6 +10,7 @@
 #include "grid/features/tests/featuretest.h"
 #include "platform/base/ProgramLauncher.h"
 #include "platform/display/SdlPresenter.h"
+#include "platform/display/tests/OnScreenWait.h"
 #include "platform/framework/CPrintPreviewWnd.h"
 #include "platform/framework/CommonDialogs.h"
 #include "platform/gdi/Printers.h"
@@ -22,20 +23,14 @@ namespace {
 using OnScreenTest = featuretest::FeatureTest;
 
 // Clicks the middle of a window with the real mouse, then pumps real events until `done` holds.
-template <class F>
-bool ClickUntil(plat::SdlPresenter& presenter, HWND target, F done) {
+testing::AssertionResult ClickUntil(plat::SdlPresenter& presenter, HWND target, const std::function<bool()>& done) {
   RECT r;
   ::GetWindowRect(target, &r);
   const POINT origin = presenter.WindowPosition();
-  const std::string cmd = "timeout 10 xdotool mousemove --sync " + std::to_string(origin.x + (r.left + r.right) / 2) +
-                          " " + std::to_string(origin.y + (r.top + r.bottom) / 2) + " click 1";
-  if (plat::RunCommand(cmd) != 0) return false;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!done() && std::chrono::steady_clock::now() < until) {
-    presenter.WaitForEvents(20);
-    plat::RunUntilIdle();
-  }
-  return done();
+  const std::string cmd = "mousemove --sync " + std::to_string(origin.x + (r.left + r.right) / 2) + " " +
+                          std::to_string(origin.y + (r.top + r.bottom) / 2) + " click 1";
+  if (!brimtest::Xdotool(cmd)) return testing::AssertionFailure() << "xdotool " << cmd << " failed";
+  return brimtest::ServeUntil(presenter, done, "the click's effect");
 }
 
 TEST_F(OnScreenTest, PreviewPagesWithRealClicks) {
@@ -54,7 +49,7 @@ TEST_F(OnScreenTest, PreviewPagesWithRealClicks) {
   plat::SdlPresenter presenter("print preview on screen");
   ASSERT_TRUE(presenter.IsOpen());
   plat::RunUntilIdle();
-  ASSERT_TRUE(presenter.WaitUntilFocused(10000));
+  ASSERT_TRUE(brimtest::WaitUntilFocused(presenter));
   EXPECT_EQ(preview->GetCurrentPage(), 1u);
   EXPECT_TRUE(ClickUntil(presenter, ::GetDlgItem(hwnd, AFX_ID_PREVIEW_NEXT), [&] { return preview->GetCurrentPage() == 2; }));
   EXPECT_EQ(preview->GetPageText(), ("Page 2 / " + std::to_string(preview->GetPageCount())).c_str());

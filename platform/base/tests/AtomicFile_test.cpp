@@ -45,6 +45,7 @@
 #include "platform/base/SystemError.h"
 #include "platform/base/tests/FolderSwapper.h"
 #include "platform/base/tests/TempDir.h"
+#include "platform/base/tests/Waiting.h"
 #include "platform/gdi/Surface.h"
 #include "platform/gdi/gdiapi.h"
 #include "safepath/SaveLock.h"
@@ -1488,19 +1489,19 @@ struct Door {
 
 // Waits until a reader that follows the name `path` (other_locks::Follow::Name) holds its lock on the file the name
 // holds now, after another program's save renamed a new one there: until then a save could have the file's own lock.
-bool ReadLockedAgain(const std::string& path) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  do {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    struct flock ask {};
-    ask.l_type = F_WRLCK;
-    ask.l_whence = SEEK_SET;
-    const bool locked = fd >= 0 && ::fcntl(fd, F_OFD_GETLK, &ask) == 0 && ask.l_type == F_RDLCK;
-    if (fd >= 0) ::close(fd);
-    if (locked) return true;
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
-  } while (std::chrono::steady_clock::now() < end);
-  return false;
+testing::AssertionResult ReadLockedAgain(const std::string& path) {
+  return brimtest::WaitFor(
+      "the reader's lock on the file under " + path,
+      [&] {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct flock ask {};
+        ask.l_type = F_WRLCK;
+        ask.l_whence = SEEK_SET;
+        const bool locked = fd >= 0 && ::fcntl(fd, F_OFD_GETLK, &ask) == 0 && ask.l_type == F_RDLCK;
+        if (fd >= 0) ::close(fd);
+        return locked;
+      },
+      [] { std::this_thread::sleep_for(std::chrono::microseconds(100)); });
 }
 
 // What the registry store held in memory when its door answered (its Dump, in the store file's form).

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 
 #include <cstdio>
@@ -17,6 +18,7 @@
 
 #include "platform/base/SystemError.h"
 #include "platform/base/tests/TempDir.h"
+#include "platform/base/tests/Waiting.h"
 
 namespace {
 
@@ -103,15 +105,21 @@ TEST_F(LauncherTest, UnknownAbsentAndScripted) {
 
 TEST_F(LauncherTest, MapFileAndWaitingWithATimeout) {
   TempDir dir;
-  std::ofstream(dir / "programs.map") << "# tools\r\nsleeper.exe = /bin/sleep\r\ngone.exe=absent\r\n";
+  std::ofstream(dir / "programs.map") << "# tools\r\nwaiter.exe = /bin/sh\r\ngone.exe=absent\r\n";
   ASSERT_TRUE(plat::ProgramLauncher::LoadMapFile(dir / "programs.map"));
+  // The program runs until the test lets it end (a file "go"): a wait times out while it runs, however slow the
+  // machine, and a wait guarded only against a hang sees it end.
+  std::ofstream(dir / "wait.sh") << "until [ -e \"$1\" ]; do sleep 0.01; done\n";
   PROCESS_INFORMATION pi{};
-  ASSERT_TRUE(Start("sleeper.exe 0.3", nullptr, pi));
+  ASSERT_TRUE(Start("waiter.exe \"" + (dir / "wait.sh") + "\" \"" + (dir / "go") + "\"", nullptr, pi));
   EXPECT_EQ(WaitForSingleObject(pi.hProcess, 10), WAIT_TIMEOUT);
   DWORD code = 0;
   GetExitCodeProcess(pi.hProcess, &code);
   EXPECT_EQ(code, STILL_ACTIVE);
-  EXPECT_EQ(WaitForSingleObject(pi.hProcess, 5000), WAIT_OBJECT_0);
+  std::ofstream(dir / "go") << "";
+  EXPECT_EQ(WaitForSingleObject(pi.hProcess, std::chrono::milliseconds(brimtest::kHangGuard).count()), WAIT_OBJECT_0);
+  GetExitCodeProcess(pi.hProcess, &code);
+  EXPECT_EQ(code, 0u);
   CloseHandle(pi.hProcess);
   CloseHandle(pi.hThread);
   EXPECT_FALSE(Start("gone.exe", nullptr, pi));
@@ -182,7 +190,7 @@ TEST_F(LauncherTest, AProgramStartedFromAThreadBlockingSignalsBlocksNone) {
     sigemptyset(&blocked);
     for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGUSR2, SIGALRM}) sigaddset(&blocked, signal);
     pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
-    started = Start("sleeper.exe 30", nullptr, pi);
+    started = Start("sleeper.exe 3600", nullptr, pi);  // far past the wait's guard below
   }).join();
   ASSERT_TRUE(started);
   const pid_t pid = static_cast<pid_t>(pi.dwProcessId);
@@ -194,7 +202,7 @@ TEST_F(LauncherTest, AProgramStartedFromAThreadBlockingSignalsBlocksNone) {
   // The C library's spawn leaves its own two real-time signals (32 and 33) ignored: the standard ones are at default.
   EXPECT_EQ(std::stoull(signals["SigIgn"], nullptr, 16) & 0x7FFFFFFFu, 0u) << signals["SigIgn"];
   ASSERT_EQ(::kill(pid, SIGTERM), 0);
-  const DWORD waited = WaitForSingleObject(pi.hProcess, 5000);
+  const DWORD waited = WaitForSingleObject(pi.hProcess, std::chrono::milliseconds(brimtest::kHangGuard).count());
   EXPECT_EQ(waited, WAIT_OBJECT_0);
   if (waited != WAIT_OBJECT_0) ::kill(pid, SIGKILL);
   DWORD code = 0;

@@ -3,7 +3,7 @@
 // combo list (its own top-level window) and from a list box. Run by CTest through xvfb-run.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -17,6 +17,7 @@
 #include "platform/controls/winctrl.h"
 #include "platform/display/Desktop.h"
 #include "platform/display/SdlPresenter.h"
+#include "platform/display/tests/OnScreenWait.h"
 #include "platform/window/Pump.h"
 
 // The X and SDL libraries keep process-wide state until exit (see the display's presenter test).
@@ -46,18 +47,9 @@ class OnScreen : public ::testing::Test {
   }
   void TearDown() override { plat::ResetWindowSystem(); }
 
-  static void Xdotool(const std::string& args) {
-    const std::string cmd = "timeout 10 xdotool " + args;  // bounded: --sync may wait forever
-    ASSERT_EQ(plat::RunCommand(cmd), 0) << cmd;
-  }
-  template <class F>
-  static bool PumpUntil(plat::SdlPresenter& presenter, F done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done() && std::chrono::steady_clock::now() < until) {
-      presenter.WaitForEvents(20);
-      plat::RunUntilIdle();
-    }
-    return done();
+  static void Xdotool(const std::string& args) { ASSERT_TRUE(brimtest::Xdotool(args)) << args; }
+  static testing::AssertionResult PumpUntil(plat::SdlPresenter& presenter, const std::function<bool()>& done) {
+    return brimtest::ServeUntil(presenter, done);
   }
   static std::string At(plat::SdlPresenter& presenter, HWND hwnd, int x, int y) {
     POINT p{x, y};
@@ -90,7 +82,7 @@ TEST_F(OnScreen, RealInputDrivesEditCheckBoxComboAndList) {
   ASSERT_TRUE(presenter.IsOpen());
   plat::RunUntilIdle();
   // Real input before the window is mapped and holds the X keyboard focus is lost.
-  ASSERT_TRUE(presenter.WaitUntilFocused(10000));
+  ASSERT_TRUE(brimtest::WaitUntilFocused(presenter));
 
   // Edit: a click at the end, then typing.
   Xdotool("mousemove --sync " + At(presenter, edit, 150, 10) + " click 1");

@@ -13,6 +13,7 @@
 #include "platform/base/ProgramLauncher.h"
 #include "platform/display/Desktop.h"
 #include "platform/display/SdlPresenter.h"
+#include "platform/display/tests/OnScreenWait.h"
 #include "platform/base/tests/TempDir.h"
 #include "platform/base/GlobalMemory.h"
 #include "platform/window/Pump.h"
@@ -61,20 +62,16 @@ TEST(Presenter, RealClickArrivesAsButtonMessages) {
   ASSERT_TRUE(presenter.IsOpen()) << "SDL could not open a window on " << std::getenv("DISPLAY");
   plat::RunUntilIdle();
   // Real input before the window is mapped and holds the X keyboard focus is lost.
-  ASSERT_TRUE(presenter.WaitUntilFocused(10000));
+  ASSERT_TRUE(brimtest::WaitUntilFocused(presenter));
 
   POINT target{10, 12};
   ClientToScreen(button, &target);
   POINT origin = presenter.WindowPosition();
-  std::string cmd = "timeout 10 xdotool mousemove --sync " + std::to_string(origin.x + target.x) + " " +
+  std::string cmd = "mousemove --sync " + std::to_string(origin.x + target.x) + " " +
                     std::to_string(origin.y + target.y) + " click 1";
-  ASSERT_EQ(plat::RunCommand(cmd), 0) << cmd;
+  ASSERT_TRUE(brimtest::Xdotool(cmd)) << cmd;
 
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (g_ups == 0 && std::chrono::steady_clock::now() < until) {
-    presenter.WaitForEvents(20);
-    plat::RunUntilIdle();
-  }
+  EXPECT_TRUE(brimtest::ServeUntil(presenter, [] { return g_ups > 0; }, "the click's release"));
   EXPECT_EQ(g_downs, 1);
   EXPECT_EQ(g_ups, 1);
   EXPECT_EQ(g_at.x, 10);
@@ -84,11 +81,8 @@ TEST(Presenter, RealClickArrivesAsButtonMessages) {
   // 1252; xclip is the other program.
   ASSERT_EQ(plat::RunCommand("printf 'from the desktop \\303\\251' | xclip -selection clipboard -i"), 0);
   // xclip takes the clipboard in a process of its own after it returned.
-  until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!IsClipboardFormatAvailable(CF_TEXT) && std::chrono::steady_clock::now() < until) {
-    presenter.WaitForEvents(20);
-    plat::RunUntilIdle();
-  }
+  ASSERT_TRUE(brimtest::ServeUntil(presenter, [] { return IsClipboardFormatAvailable(CF_TEXT) != FALSE; },
+                                   "xclip's text on the clipboard"));
   ASSERT_TRUE(OpenClipboard(top));
   HANDLE h = GetClipboardData(CF_TEXT);
   ASSERT_NE(h, nullptr);
@@ -102,20 +96,22 @@ TEST(Presenter, RealClickArrivesAsButtonMessages) {
   GlobalUnlock(mine);
   SetClipboardData(CF_TEXT, mine);
   CloseClipboard();
-  // What xclip reads of the clipboard, asked while the presenter serves the queue ("" after 10 seconds).
+  // What xclip reads of the clipboard, asked while the presenter serves the queue until xclip has ended.
   const TempDir temp("brim-presenter");
   const std::string out = temp / "brim_presenter_clip";
   auto readByXclip = [&] {
-    std::remove(out.c_str());
     std::string desktop;
-    if (plat::RunCommand("timeout 10 xclip -selection clipboard -o > " + out + " &") != 0) return desktop;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (desktop.empty() && std::chrono::steady_clock::now() < deadline) {
-      presenter.WaitForEvents(20);
-      plat::RunUntilIdle();
-      std::ifstream in(out);
-      std::getline(in, desktop);
+    {
+      brimtest::BackgroundRun xclip("xclip -selection clipboard -o > " + out);
+      EXPECT_TRUE(xclip.WaitForEnd("xclip", [&] {
+        presenter.WaitForEvents(20);
+        plat::RunUntilIdle();
+      }));
+      EXPECT_EQ(xclip.ExitCode(), 0);
     }
+    std::ifstream in(out);
+    std::getline(in, desktop);
+    in.close();
     std::remove(out.c_str());
     return desktop;
   };
@@ -130,7 +126,7 @@ TEST(Presenter, RealClickArrivesAsButtonMessages) {
                     XInternAtom(other, "GONE", False), gone, CurrentTime);
   XDestroyWindow(other, gone);
   XCloseDisplay(other);
-  until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
   while (std::chrono::steady_clock::now() < until) {
     presenter.WaitForEvents(20);
     plat::RunUntilIdle();
@@ -163,12 +159,11 @@ TEST(Presenter, AResizedWindowShowsTheDesktopUnscaledAndClicksLandWhereShown) {
   plat::SdlPresenter presenter("presenter resize test");
   ASSERT_TRUE(presenter.IsOpen());
   plat::RunUntilIdle();
-  ASSERT_TRUE(presenter.WaitUntilFocused(10000));
+  ASSERT_TRUE(brimtest::WaitUntilFocused(presenter));
   for (const char* size : {"260 190", "600 420"}) {
     SCOPED_TRACE(size);
-    const std::string resize =
-        std::string("timeout 10 xdotool search --name '^presenter resize test$' windowsize --sync %@ ") + size;
-    ASSERT_EQ(plat::RunCommand(resize), 0) << resize;
+    const std::string resize = std::string("search --name '^presenter resize test$' windowsize --sync %@ ") + size;
+    ASSERT_TRUE(brimtest::Xdotool(resize)) << resize;
     auto settle = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
     while (std::chrono::steady_clock::now() < settle) {
       presenter.WaitForEvents(20);
@@ -196,29 +191,25 @@ TEST(Presenter, AResizedWindowShowsTheDesktopUnscaledAndClicksLandWhereShown) {
       XCloseDisplay(x);
       return count;
     };
-    int differ = differing();
-    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-         differ != 0 && std::chrono::steady_clock::now() < until; differ = differing()) {
-      presenter.WaitForEvents(20);
-      plat::RunUntilIdle();
-      presenter.Present();
-    }
-    EXPECT_EQ(differ, 0);
+    int differ = -1;
+    EXPECT_TRUE(brimtest::ServeUntil(
+        presenter, [&] { return (differ = differing()) == 0; }, "the desktop's pixels on the X server",
+        [&] {
+          plat::RunUntilIdle();
+          presenter.Present();
+        }))
+        << differ << " pixels differ";
 
     const int downs = g_downs;
     POINT target{10, 12};
     ClientToScreen(button, &target);
     // Away first: --sync waits for the pointer to move, and the second round clicks where the first did.
-    const std::string click = "timeout 10 xdotool mousemove --sync " + std::to_string(origin.x + 1) + " " +
+    const std::string click = "mousemove --sync " + std::to_string(origin.x + 1) + " " +
                               std::to_string(origin.y + 1) + " mousemove --sync " +
                               std::to_string(origin.x + target.x) + " " + std::to_string(origin.y + target.y) +
                               " click 1";
-    ASSERT_EQ(plat::RunCommand(click), 0) << click;
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (g_downs == downs && std::chrono::steady_clock::now() < until) {
-      presenter.WaitForEvents(20);
-      plat::RunUntilIdle();
-    }
+    ASSERT_TRUE(brimtest::Xdotool(click)) << click;
+    EXPECT_TRUE(brimtest::ServeUntil(presenter, [&] { return g_downs != downs; }, "the click's press"));
     EXPECT_EQ(g_downs, downs + 1);
     EXPECT_EQ(g_at.x, 10);
     EXPECT_EQ(g_at.y, 12);

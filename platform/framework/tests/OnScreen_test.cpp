@@ -14,6 +14,7 @@
 #include "platform/base/tests/TempDir.h"
 #include "platform/display/Desktop.h"
 #include "platform/display/SdlPresenter.h"
+#include "platform/display/tests/OnScreenWait.h"
 #include "platform/framework/CWinThread.h"
 #include "platform/framework/CInsertObjectDialog.h"
 #include "platform/framework/CommonDialogs.h"
@@ -28,17 +29,14 @@ extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
 namespace plat::test {
 namespace {
 
-constexpr std::uint64_t kFocusMs = 10000;
-constexpr auto kModalDeadline = std::chrono::seconds(20);
-
 // Runs real input once, when a nested loop waits for events and the window it waits for is up: active,
 // visible, painted, on screen and holding the X keyboard focus. A key sent any earlier is lost and the loop
-// would wait forever, so the wait has a deadline that ends the loop with a clear failure instead.
+// would wait forever, so the wait is guarded against that hang and then ends the loop with a clear failure.
 class InputWhenIdle : public EventSource {
  public:
   InputWhenIdle(SdlPresenter& presenter, std::string caption, std::function<void()> input)
       : presenter_(presenter), caption_(std::move(caption)), input_(std::move(input)),
-        deadline_(std::chrono::steady_clock::now() + kModalDeadline) {
+        deadline_(std::chrono::steady_clock::now() + brimtest::kHangGuard) {
     previous_ = MessageQueue::Instance().eventSource;
     MessageQueue::Instance().eventSource = this;
   }
@@ -48,11 +46,11 @@ class InputWhenIdle : public EventSource {
       throw MessageLoopStalled("\"" + caption_ + (input_ ? "\" never came up ready for input"
                                                           : "\" did not end after the real input: keys lost?"));
     if (input_ && Ready()) {
-      if (!presenter_.WaitUntilFocused(kFocusMs))
+      if (!brimtest::WaitUntilFocused(presenter_))
         throw MessageLoopStalled("the presenter's window never got the X keyboard focus");
       auto input = std::move(input_);
       input_ = nullptr;
-      deadline_ = std::chrono::steady_clock::now() + kModalDeadline;  // the answer gets the full time too
+      deadline_ = std::chrono::steady_clock::now() + brimtest::kHangGuard;  // the answer gets the full guard too
       input();
     }
     return presenter_.WaitForEvents(timeoutMs);
@@ -88,20 +86,10 @@ class OnScreenTest : public FrameworkTest {
     FrameworkTest::TearDown();
   }
 
-  // Bounded: a tool that waits (--sync) for something that never happens must not hang the run.
-  static void Xdotool(const std::string& args) {
-    std::string cmd = "timeout 10 xdotool " + args;
-    ASSERT_EQ(plat::RunCommand(cmd), 0) << cmd;
-  }
-  // Pumps real events until the condition holds or time runs out.
-  template <class F>
-  static bool PumpUntil(SdlPresenter& presenter, F done) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done() && std::chrono::steady_clock::now() < until) {
-      presenter.WaitForEvents(20);
-      Pump();
-    }
-    return done();
+  static void Xdotool(const std::string& args) { ASSERT_TRUE(brimtest::Xdotool(args)) << args; }
+  // Pumps real events until the condition holds.
+  static testing::AssertionResult PumpUntil(SdlPresenter& presenter, const std::function<bool()>& done) {
+    return brimtest::ServeUntil(presenter, done, "the state waited for", [] { Pump(); });
   }
   static std::string ScreenPoint(SdlPresenter& presenter, HWND hwnd, int x, int y) {
     POINT p{x, y};
@@ -119,7 +107,7 @@ TEST_F(OnScreenTest, TestDialogAnswersRealClicksAndKeys) {
   SdlPresenter presenter("framework on-screen test");
   ASSERT_TRUE(presenter.IsOpen());
   Pump();
-  ASSERT_TRUE(presenter.WaitUntilFocused(kFocusMs));
+  ASSERT_TRUE(brimtest::WaitUntilFocused(presenter));
 
   HWND name = GetDlgItem(dlg, IDC_NAME);
   // A click right of the text puts the caret at its end.
