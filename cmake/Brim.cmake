@@ -119,36 +119,35 @@ function(brim_bench name)
   set_tests_properties(BenchSmoke.${name} PROPERTIES LABELS bench ENVIRONMENT "BRIM_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
-# brim_screen_test(<name> TEST <ctest name> SOURCES <files...> LIBS <targets...> [TIMEOUT <s>])
-# A test that shows real windows: it runs under a private Xvfb and drives the screen with xdotool (label "screen":
-# `ctest -L screen` runs them all). xvfb-run picks its display number racily, so on-screen tests never run at the
-# same time. TIMEOUT is about the longest it takes on a quiet machine (by default 120 s); CTest ends it only past
-# BRIM_SCREEN_TEST_GUARD, or past TIMEOUT where that is longer: a guard against a hang, which a busy machine that
-# takes several times as long never meets.
-# The least time CTest gives an on-screen test before it ends it, as the test preset gives every other test.
+# brim_screen_test(<name> SOURCES <files...> LIBS <targets...> [TIMEOUT <s>])
+# A program of tests that show real windows: each of its tests is one CTest test (label "screen": `ctest -L screen`
+# runs them all), run under a private Xvfb (cmake/xvfb-test.sh) and driving the screen with xdotool. xvfb-run picks
+# its display number racily, so on-screen tests never run at the same time. TIMEOUT is about the longest the whole
+# program takes on a quiet machine (by default 120 s), the cost that has its tests start early. CTest ends a test only
+# past BRIM_SCREEN_TEST_GUARD: a guard against a hang, which a busy machine that takes several times as long never
+# meets.
 set(BRIM_SCREEN_TEST_GUARD 600)
 function(brim_screen_test name)
   if(NOT BRIM_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "TEST;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   find_program(BRIM_XVFB_RUN xvfb-run REQUIRED)
   find_program(BRIM_XDOTOOL xdotool REQUIRED)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
-  set(guard ${BRIM_SCREEN_TEST_GUARD})
-  if(ARG_TIMEOUT GREATER guard)
-    set(guard ${ARG_TIMEOUT})
-  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest brim_test_main)
-  add_test(NAME ${ARG_TEST} COMMAND ${BRIM_XVFB_RUN} -a -s "-screen 0 1024x768x24" $<TARGET_FILE:${name}>)
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/cmake/xvfb-test.sh)
   # CTest starts the costliest tests first; before it has timed a run (a fresh build tree), it takes the COST given.
-  # An on-screen test's usual length stands for its cost, so that a long one runs beside the other tests rather than
-  # alone after them.
-  set_tests_properties(${ARG_TEST} PROPERTIES TIMEOUT ${guard} COST ${ARG_TIMEOUT} RESOURCE_LOCK x-server
-                       LABELS screen ENVIRONMENT "BRIM_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  # An on-screen program's usual length stands for its tests' cost, so that they run beside the other tests rather
+  # than alone after them.
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 300
+    PROPERTIES TIMEOUT ${BRIM_SCREEN_TEST_GUARD} COST ${ARG_TIMEOUT} RESOURCE_LOCK x-server LABELS screen
+               ENVIRONMENT "BRIM_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
 # Precompiled headers (BRIM_PCH, the default preset). Half of a debug compile here reads the standard library's

@@ -1114,7 +1114,9 @@ bool ScreenPacer::Ready() const {
 bool ScreenPacer::WaitForEvents(std::optional<std::uint64_t> timeoutMs) {
   using namespace std::chrono;
   constexpr auto kSettle = milliseconds(300);
-  constexpr auto kDeadline = seconds(20);
+  // Only a guard against a window that never gets ready, or a focus that never comes: a busy machine that paints
+  // and maps slowly never meets it.
+  constexpr auto kDeadline = minutes(2);
   // Ending the run takes idle turns as the steps do: each try is judged once the window in front has taken the
   // last one, and the next comes only while the run is still going.
   if (m_pRunner && m_pRunner->Closing() && Ready()) {
@@ -1141,7 +1143,7 @@ bool ScreenPacer::WaitForEvents(std::optional<std::uint64_t> timeoutMs) {
     return shortWait(20);
   }
   if (m_bDelayed && !m_bFocused) {
-    if (!m_Presenter.WaitUntilFocused(10000)) {
+    if (!m_Presenter.WaitUntilFocused(duration_cast<milliseconds>(kDeadline).count())) {
       m_pRunner->Fail("the presenter's window never got the X keyboard focus", 0);
     }
     m_bFocused = true;
