@@ -107,11 +107,11 @@ TEST_F(LauncherTest, MapFileAndWaitingWithATimeout) {
   TempDir dir;
   std::ofstream(dir / "programs.map") << "# tools\r\nwaiter.exe = /bin/sh\r\ngone.exe=absent\r\n";
   ASSERT_TRUE(plat::ProgramLauncher::LoadMapFile(dir / "programs.map"));
-  // The program runs until the test lets it end (a file "go"): a wait times out while it runs, however slow the
-  // machine, and a wait guarded only against a hang sees it end.
-  std::ofstream(dir / "wait.sh") << "until [ -e \"$1\" ]; do sleep 0.01; done\n";
+  // The program runs until the test lets it end (a file "go" beside the script): a wait times out while it runs,
+  // however slow the machine, and a wait guarded only against a hang sees it end.
+  std::ofstream(dir / "wait.sh") << "until [ -e \"${0%/*}/go\" ]; do sleep 0.01; done\n";
   PROCESS_INFORMATION pi{};
-  ASSERT_TRUE(Start("waiter.exe \"" + (dir / "wait.sh") + "\" \"" + (dir / "go") + "\"", nullptr, pi));
+  ASSERT_TRUE(Start("waiter.exe \"" + (dir / "wait.sh") + "\"", nullptr, pi));
   EXPECT_EQ(WaitForSingleObject(pi.hProcess, 10), WAIT_TIMEOUT);
   DWORD code = 0;
   GetExitCodeProcess(pi.hProcess, &code);
