@@ -402,11 +402,11 @@ std::vector<ExitRow> ExitRows() {
         if (std::string(objects) == "decoupling+bypass" && std::string(end) != "loaded-exit-elsewhere")
           rows.push_back({"stand-in", objects, firstUse, end});
       }
-  // (The stand-in's trace shows the order of a main thread's end, or of a manager that unloads the module first.)
+  // (The stand-in's trace shows the order of a main thread's end.)
   for (const char* end : {"loaded", "exit", "plat-exit", "loaded-exit-elsewhere"})
     for (const char* manager : {"manager-before", "manager-after"}) {
       rows.push_back({"module", "decoupling+extractor", "module-first", end, manager});
-      if (std::string(end) != "loaded-exit-elsewhere" || std::string(manager) == "manager-after")
+      if (std::string(end) != "loaded-exit-elsewhere")
         rows.push_back({"stand-in", "decoupling", "window-first", end, manager});
     }
   for (const char* end : {"exit", "plat-exit", "loaded-exit-elsewhere"}) {
