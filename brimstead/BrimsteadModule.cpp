@@ -17,9 +17,20 @@ CBrimsteadApp theApp __attribute__((init_priority(BRIM_INIT_ORDER_APP)));
 
 CBrimsteadApp& TheBrimsteadApp() { return theApp; }
 
+void EndModuleObjects() {
+  // No wizard opens from now on. The wizards the host left open close (the host told OnClosed); the four interface
+  // objects and the current record stay, since the host may still hold them (and pointers into the record) while the
+  // library is mapped: they answer as with no wizard open.
+  EndWizardDialogs();
+  CWizardAPIInstance<CBrimsteadAPI>::End();
+  CWizardAPIInstance<CBypassWizardAPI>::End();
+  CWizardAPIInstance<CDiffViaModelWizardAPI>::End();
+  CWizardAPIInstance<CModelExtractorWizardAPI>::End();
+}
+
 void ReleaseModuleObjects() {
-  // What the module made for the host cannot be used once its code is gone: the four interface objects (with any
-  // wizard the host left open) and the current record are freed rather than left behind unreachable.
+  // What the module made for the host cannot be used once its code is gone: the four interface objects and the
+  // current record are freed rather than left behind unreachable.
   CBrimsteadAPI::Destroy();
   CBypassWizardAPI::Destroy();
   CDiffViaModelWizardAPI::Destroy();

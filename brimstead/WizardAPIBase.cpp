@@ -10,6 +10,11 @@ CWizardAPIBase<Table>::CWizardAPIBase(int kind) : m_nKind(kind) {}
 template <class Table>
 CWizardAPIBase<Table>::~CWizardAPIBase() {
   // Only reached at unload. A wizard window left open would point into code that is about to go.
+  EndWizards();
+}
+
+template <class Table>
+void CWizardAPIBase<Table>::EndWizards() {
   DestroyDialog();
   DestroyForgottenDialogs();
 }

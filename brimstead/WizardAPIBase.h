@@ -2,7 +2,7 @@
 // modeless runs through the wizard-dialog seam, the posted clicks and the getters with their easy-mode defaults.
 //
 // Each object is a singleton per wizard kind, made by the first factory call, reset by every factory call and
-// freed only when the module is unloaded. Its wizard dialog is made through the registered dialog factory
+// freed only as the library's code goes; the module's end before that (the process's) only closes its wizards. Its wizard dialog is made through the registered dialog factory
 // (WizardDialogLink.h).
 //
 // `Table` is the host's table of the object (WizardAPITables.h): the object's own operations follow the 58 shared
@@ -133,6 +133,10 @@ public:
   bool SetHelpFile(const char* path) override;
   const char* GetOutputFileName() override;
   void Release() override { this->Close(); }
+
+  // The module's end: the held wizard and those a reset forgot are destroyed (the host told OnClosed); the object
+  // then answers as with no wizard open.
+  void EndWizards();
 
   // The object's state as the tests and the seam read it.
   bool IsBoardMode() const { return m_bBoardMode != 0; }

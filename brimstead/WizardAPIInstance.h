@@ -1,6 +1,7 @@
 // CWizardAPIInstance<API>: the one object of a wizard interface class. The first factory call makes it and hands
-// it to the wizard-dialog seam; every factory call resets it; it is freed only when the module is unloaded (the
-// seam let go of first, so nothing reaches a freed object), and a later factory call makes a new one.
+// it to the wizard-dialog seam; every factory call resets it. The module's end closes its wizards and keeps it: the
+// host may still hold it while the library is mapped. It is freed only as the library's code goes (the seam let go
+// of first, so nothing reaches a freed object).
 //
 // The interface classes keep their constructors private and befriend this class.
 #pragma once
@@ -19,6 +20,12 @@ public:
   }
 
   static API* Get() { return s_pObject; }
+
+  // The module's end: the object's wizards close; the object stays.
+  static void End() {
+    if (s_pObject)
+      s_pObject->EndWizards();
+  }
 
   template <class Link>
   static void Destroy(void (*registerLink)(Link*)) {

@@ -97,6 +97,11 @@ using WizardDialogFactory = CWizardDialogLink* (*)(int kind, HWND parent);
 // The registered factory, or null. The wizard dialogs register theirs when the module is loaded.
 WizardDialogFactory GetWizardDialogFactory();
 void RegisterWizardDialogFactory(WizardDialogFactory factory);
+// The module's end (the host unloads it, or the process ends with it loaded): from then on no factory answers, so
+// that an interface object the host still holds opens no wizard, and a wizard window destroyed while one of its
+// loops is still on the stack tells the host OnClosed at once (the end never returns to that loop).
+void EndWizardDialogs();
+bool WizardDialogsEnded();
 
 // Wizard dialog template and the start page's "Use last configuration" button. A click posted to that button for a
 // host's load carries the load's number (CAnalysisData::OfferLastConfiguration) as its WPARAM.

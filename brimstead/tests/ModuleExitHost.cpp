@@ -1,24 +1,39 @@
 // A host that ends with modeless wizards open, as a host application does when its user quits: it loads the module
 // library, opens the modeless wizard of each object named (in order: an object made while another's wizard is open
-// takes the record, and the older wizard says so and closes), walks the last one's pages, and then returns from main
-// with that wizard open, after unloading the module or with the module loaded, or another thread ends the process.
-// The module's unload then destroys the wizard in the process's end (ModuleLibrary_test.cpp runs it).
+// takes the record, and the older wizard says so and closes), walks the last one's pages, and then ends with that
+// wizard open, after unloading the module or with the module loaded. The module's end then destroys the wizard in the
+// process's end (ModuleLibrary_test.cpp runs it).
 //
-//   brimstead_exit_host LIBRARY BOARD OBJECTS FIRST-USE END
+//   brimstead_exit_host LIBRARY BOARD OBJECTS FIRST-USE END [WITH]
 //     OBJECTS    decoupling, bypass, via-model, extractor, or several joined by '+', made in that order
 //     FIRST-USE  "window-first": the host makes a window and turns its message queue before it loads the module;
 //                "module-first": it loads the module before it uses any window
-//     END        "unload": dlclose before main returns; "loaded": main returns with the module loaded;
+//     END        "unload": dlclose before main returns; "loaded": main returns with the module loaded; "exit" and
+//                "plat-exit": the main thread calls std::exit or plat::Exit with the module loaded;
 //                "loaded-exit-elsewhere": with the module loaded, a second thread calls exit while main waits for it
+//     WITH       "-", or some of these joined by '+':
+//                "manager-before", "manager-after": the host keeps the last object in a plug-in manager of static
+//                storage made before (after) the load, whose destructor does what pdnhost's host does at its end:
+//                if the wizard is still up it closes it, then it unloads the module;
+//                "modal": the last wizard runs modal and the host ends from inside its loop (a timer of the host's,
+//                or its idle work for plat-exit);
+//                "groups": over the last wizard (decoupling) the groups dialog is open, and the host ends from
+//                inside its loop
 //
-// Every line goes to the buffered standard output; the last, "host: main returns" (or "host: another thread ends
-// the process"), is written just before the end, so that it arrives only when the process's end flushes the output.
+// Every line goes to the buffered standard output; the host's last, "host: main returns" (or the line that says how
+// the process ends), is written just before the end, so that it arrives only when the process's end flushes the
+// output. What the end tells the host after it (OnClosed, the manager's lines) is written as it happens.
+//
+// Built also as a library whose ExitHostMain is the host's main (brimstead_exit_host_part): a launcher loads the
+// platform library on a worker thread first, then this host, which loads the module, on the main thread.
 #include "brimstead/BrimsteadExports.h"
 #include "host/BoardFile.h"
 #include "host/HostBoard.h"
 #include "host/HostCallbackLog.h"
 #include "host/HostLedger.h"
 #include "host/HostSystem.h"
+#include "platform/base/Terminate.h"
+#include "platform/base/VirtualClock.h"
 #include "platform/controls/winctrl.h"
 #include "platform/framework/ControlCodes.h"
 #include "platform/window/AutomationProvider.h"
@@ -37,13 +52,35 @@
 
 namespace {
 
+// The host's callback: lines go to the log, and once the host has said how it ends, OnClosed is written at once.
+class EndingCallback final : public CHostWizardCallback {
+public:
+  bool Run() override { return log.Run(); }
+  bool MayClose() override { return log.MayClose(); }
+  void OnClosed() override {
+    if (ending)
+      std::printf("callback: OnClosed\n");
+    else
+      log.OnClosed();
+  }
+  void SelectNet(int one, CHostNet* net) override { log.SelectNet(one, net); }
+  void Notify(int event, int one) override { log.Notify(event, one); }
+  void HostCommand(int command, int zero) override { log.HostCommand(command, zero); }
+
+  host::HostCallbackLog log;
+  bool ending = false;
+};
+
 // What the host hands the module lives as long as the process: the module's unload may still read it.
 struct HostObjects {
   host::HostLedger ledger;
   std::unique_ptr<host::HostBoard> board;
   std::unique_ptr<host::HostSystem> system;
-  host::HostCallbackLog callback;
+  EndingCallback callback;
   plat::ScriptedAutomation automation;
+  std::string end;
+  std::string lastKind;
+  CWizardAPI* last = nullptr;
 };
 
 HostObjects& Host() {
@@ -97,6 +134,73 @@ HWND FindButton(HWND parent, const char* text) {
   return search.found;
 }
 
+// A host's plug-in manager of static storage: its destructor, at the process's end, closes the wizard when it is
+// still up and unloads the module, as pdnhost's host does at its end.
+struct PluginManager {
+  void* module = nullptr;
+  CWizardAPI* api = nullptr;
+  ~PluginManager() {
+    if (!module)
+      return;
+    const bool open = api && api->GetWizardWindow();
+    std::printf("host: manager finds %s\n", open ? "a wizard open" : "no wizard");
+    if (open) {
+      api->Close();
+      Pump();
+    }
+    std::printf("host: manager unloads the module (%d)\n", dlclose(module));
+  }
+};
+
+PluginManager& Manager() {
+  static PluginManager manager;
+  return manager;
+}
+
+// The lines before the end: what the callback heard, whether the last wizard is still open, and how the process
+// ends; from then on the callback writes OnClosed as it comes.
+void SayHowItEnds(const char* how) {
+  HostObjects& host = Host();
+  for (const std::string& line : host.callback.log.Lines())
+    std::printf("callback: %s\n", line.c_str());
+  std::printf("host: wizard %s\n", host.last && host.last->GetWizardWindow() ? "left open" : "closed");
+  host.callback.ending = true;
+  if (how)
+    std::printf("%s\n", how);
+}
+
+// The end from inside a loop of the module: the line before it says what the wizard showed as the loop ran.
+[[noreturn]] void EndInTheLoop() {
+  HostObjects& host = Host();
+  HWND window = host.last ? host.last->GetWizardWindow() : nullptr;
+  std::printf("host: %s wizard %s\n", host.lastKind.c_str(), IsWindow(window) ? "open" : "not open");
+  if (host.end == "exit") {
+    SayHowItEnds("host: the main thread exits");
+    std::exit(0);
+  }
+  if (host.end == "plat-exit") {
+    SayHowItEnds("host: the main thread ends through plat::Exit");
+    plat::Exit(0);
+  }
+  SayHowItEnds("host: another thread ends the process");
+  std::thread([] { std::exit(0); }).join();
+  std::abort();   // never reached: the other thread's exit ends the process
+}
+
+void EndFromTheTimer(HWND, UINT, UINT_PTR, DWORD) { EndInTheLoop(); }
+
+// The end comes from inside the next loop that runs: at its first idle moment plat::Exit is called there, and the
+// other ends come from a timer of the host's that the idle moment lets fall due.
+void EndInTheNextLoop() {
+  HostObjects& host = Host();
+  if (host.end == "plat-exit") {
+    host.automation.Then([] { EndInTheLoop(); });
+    return;
+  }
+  SetTimer(nullptr, 0, 10, &EndFromTheTimer);
+  host.automation.Then([] { plat::VirtualClock::Advance(20); });
+}
+
 CWizardAPI* Make(void* library, const std::string& kind) {
   const char* factory = kind == "decoupling" ? "CreateBrimstead"
                         : kind == "bypass"    ? "CreateBypassWizard"
@@ -111,21 +215,32 @@ CWizardAPI* Make(void* library, const std::string& kind) {
 
 }  // namespace
 
+#ifdef BRIM_EXIT_HOST_PART
+extern "C" __attribute__((visibility("default"))) int ExitHostMain(int argc, char** argv) {
+#else
 int main(int argc, char** argv) {
-  if (argc != 6) {
-    std::fprintf(stderr, "usage: %s LIBRARY BOARD OBJECTS window-first|module-first END\n", argv[0]);
+#endif
+  if (argc != 6 && argc != 7) {
+    std::fprintf(stderr, "usage: %s LIBRARY BOARD OBJECTS window-first|module-first END [WITH]\n", argv[0]);
     return 2;
   }
   const std::string library = argv[1], boardFile = argv[2], firstUse = argv[4], end = argv[5];
+  const std::string with = argc == 7 ? argv[6] : "-";
+  const auto has = [&with](const std::string& what) {
+    return ("+" + with + "+").find("+" + what + "+") != std::string::npos;
+  };
   std::vector<std::string> objects;
   std::stringstream names(argv[3]);
   for (std::string name; std::getline(names, name, '+');)
     objects.push_back(name);
 
   HostObjects& host = Host();
+  host.end = end;
   host.board = host::LoadBoardFile(boardFile, host.ledger);
   host.system = std::make_unique<host::HostSystem>(host.ledger, "exit host");
   host.system->AddBoard(host.board.get());
+  if (has("manager-before"))
+    Manager();
   if (firstUse == "window-first")
     UseAWindow();
   void* module = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -134,14 +249,17 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::printf("host: module loaded\n");
+  const bool managed = has("manager-before") || has("manager-after");
+  if (managed)
+    Manager().module = module;
   if (firstUse == "module-first")
     UseAWindow();
   // The boxes the wizards bring up (a wizard whose settings are gone, a page that refuses to be left) are answered.
   host.automation.Reply(plat::SystemUiKind::MessageBox, {IDOK, {}, 0}, "", true);
   plat::SetAutomationProvider(&host.automation);
 
-  HWND last = nullptr;
-  for (const std::string& kind : objects) {
+  for (size_t i = 0; i < objects.size(); ++i) {
+    const std::string& kind = objects[i];
     CWizardAPI* api = Make(module, kind);
     if (!api) {
       std::fprintf(stderr, "no object %s\n", kind.c_str());
@@ -149,21 +267,45 @@ int main(int argc, char** argv) {
     }
     api->SetCallback(&host.callback);
     api->SetSystem(host.system.get());
+    host.last = api;
+    host.lastKind = kind;
+    if (managed)
+      Manager().api = api;
+    if (i + 1 == objects.size() && has("modal")) {
+      // The end comes from inside the modal run, which never returns.
+      EndInTheNextLoop();
+      const bool finished = api->RunModal();
+      std::printf("host: %s wizard ran modal and ended (%d) before the end\n", kind.c_str(), finished ? 1 : 0);
+      return 1;
+    }
     const bool opened = api->CreateModeless();
     Pump();
-    last = api->GetWizardWindow();
-    std::printf("host: %s wizard %s\n", kind.c_str(), opened && IsWindow(last) ? "open" : "not open");
+    const bool open = opened && IsWindow(api->GetWizardWindow());
+    std::printf("host: %s wizard %s\n", kind.c_str(), open ? "open" : "not open");
   }
-  // The last wizard's pages, as far as "Next >" goes: each page's windows (grids, edits, lists) are made.
+  HWND last = host.last ? host.last->GetWizardWindow() : nullptr;
+  // The last wizard's pages, as far as "Next >" goes: each page's windows (grids, edits, lists) are made; with the
+  // groups dialog, as far as the page whose button opens it.
   int pages = 1;
   for (HWND next; pages < 12 && IsWindow(last) && (next = FindButton(last, "Next >")); ++pages) {
+    if (has("groups")) {
+      if (HWND groups = FindButton(last, "Edit Groups...")) {
+        // The end comes from inside the groups dialog's loop, which never returns.
+        EndInTheNextLoop();
+        SendMessage(groups, BM_CLICK, 0, 0);
+        std::printf("host: the groups dialog ended before the end\n");
+        return 1;
+      }
+    }
     SendMessage(next, BM_CLICK, 0, 0);
     Pump();
   }
   std::printf("host: %d pages seen, %zu boxes answered\n", pages, plat::ShownLog().size());
-  for (const std::string& line : host.callback.Lines())
-    std::printf("callback: %s\n", line.c_str());
-  std::printf("host: wizard %s\n", IsWindow(last) ? "left open" : "closed");
+  if (has("groups")) {
+    std::printf("host: no groups dialog to open\n");
+    return 1;
+  }
+  SayHowItEnds(nullptr);
 
   if (end == "unload") {
     const int closed = dlclose(module);
@@ -173,6 +315,14 @@ int main(int argc, char** argv) {
   if (end == "loaded-exit-elsewhere") {
     std::printf("host: another thread ends the process\n");
     std::thread([] { std::exit(0); }).join();
+  }
+  if (end == "exit") {
+    std::printf("host: the main thread exits\n");
+    std::exit(0);
+  }
+  if (end == "plat-exit") {
+    std::printf("host: the main thread ends through plat::Exit\n");
+    plat::Exit(0);
   }
   std::printf("host: main returns\n");
   return 0;

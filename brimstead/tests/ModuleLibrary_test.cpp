@@ -267,29 +267,40 @@ TEST_F(ModuleLibrary, TheStandInWizardsWriteNoTraceUnlessAFileIsNamed) {
 
 // A host that ends with modeless wizards open, as a host application does when its user quits
 // (brimstead_exit_host): it opens the wizards of the objects named in order (a later object takes the record, and
-// the earlier wizard says so and closes), walks the last one's pages and returns from main with it open, after
-// unloading the module or with it loaded. The module's unload then finds alive everything it touches, whichever the
-// host or the module used first: no sanitizer report, status 0 and the host's output whole, its last line written
-// by main just before it returns. With the stand-in wizards the trace shows the order: the wizards go while the
-// application runs, before the process-wide object the first of them made.
+// the earlier wizard says so and closes), walks the last one's pages and ends with it open, after unloading the module
+// or with it loaded; or it ends from inside a loop of the module (a modal wizard, the groups dialog). The module's
+// end then finds alive everything it touches, whichever the host or the module used first: no sanitizer report,
+// status 0 and the host's output whole, its last line written just before the end, and the host told OnClosed once
+// for the wizard the end closes. A plug-in manager of the host's static storage that closes its wizard and unloads
+// the module at its end finds the object the module lent it. With the stand-in wizards the trace shows the order: the
+// wizards go while the application runs, before the process-wide object the first of them made.
 struct ExitRow {
   const char* library;    // "module" (the module library) or "stand-in" (its copy with the stand-in wizards)
   const char* objects;    // made in this order, '+' between
   const char* firstUse;   // "window-first": the host used a window before loading the module; "module-first": after
   const char* end;        // "unload": dlclose before main returns; "loaded": main returns with the module loaded;
+                          // "exit", "plat-exit": the main thread ends the process with the module loaded;
                           // "loaded-exit-elsewhere": with the module loaded, another thread calls exit
+  const char* with = "-";  // the host's WITH ('+' between): "manager-before", "manager-after", "modal", "groups";
+                           // "platform-thread": the host loads the platform library on a worker thread first
 };
 
 void PrintTo(const ExitRow& row, std::ostream* out) {
-  *out << row.library << " " << row.objects << " " << row.firstUse << " " << row.end;
+  *out << row.library << " " << row.objects << " " << row.firstUse << " " << row.end << " " << row.with;
 }
 
 std::string ExitRowName(const ::testing::TestParamInfo<ExitRow>& info) {
   std::string name = std::string(info.param.library) + "_" + info.param.objects + "_" + info.param.firstUse + "_" +
                      info.param.end;
+  if (std::string(info.param.with) != "-")
+    name += std::string("_") + info.param.with;
   for (char& c : name)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return name;
+}
+
+bool RowHas(const ExitRow& row, const std::string& what) {
+  return ("+" + std::string(row.with) + "+").find("+" + what + "+") != std::string::npos;
 }
 
 class EndingWithWizardsOpen : public ::testing::TestWithParam<ExitRow> {};
@@ -301,9 +312,14 @@ TEST_P(EndingWithWizardsOpen, TheUnloadFindsEverythingItTouchesAndTheHostsOutput
   const std::string trace = temp / "trace.txt", errors = temp / "errors.txt";
   const char* source = std::getenv("BRIM_SOURCE_DIR");
   const std::string board = std::string(source ? source : "..") + "/samples/boards/demo8.json";
-  const std::string command = "BRIM_MODULE_TRACE=" + trace + " " + BRIM_EXIT_HOST_PROGRAM + " " +
+  std::string with = row.with, program = BRIM_EXIT_HOST_PROGRAM;
+  if (RowHas(row, "platform-thread")) {
+    program = std::string(BRIM_EXIT_HOST_LATE_PLATFORM) + " " + BRIM_PLATFORM_LIBRARY + " " + BRIM_EXIT_HOST_PART;
+    with = with == "platform-thread" ? "-" : with.substr(std::string("platform-thread+").size());
+  }
+  const std::string command = "BRIM_MODULE_TRACE=" + trace + " " + program + " " +
                               (standIn ? BRIM_TEST_MODULE_LIBRARY : BRIM_MODULE_LIBRARY) + " " + board + " " +
-                              row.objects + " " + row.firstUse + " " + row.end + " 2>" + errors;
+                              row.objects + " " + row.firstUse + " " + row.end + " " + with + " 2>" + errors;
   FILE* pipe = plat::OpenCommand(command);
   ASSERT_NE(pipe, nullptr);
   std::string output;
@@ -337,10 +353,25 @@ TEST_P(EndingWithWizardsOpen, TheUnloadFindsEverythingItTouchesAndTheHostsOutput
       callback += "callback: OnClosed\n";
     EXPECT_NE(output.find(callback + "host: wizard left open\n"), std::string::npos) << output;
   }
+  // The end: how the host ends, then what the module's end tells it (the wizard's OnClosed, once) and what a manager
+  // finds. A manager made after the load goes before the module's static objects: when another thread ends the
+  // process, it is the first to close the wizard.
   const std::string end = row.end;
-  const std::string last = end == "unload"   ? "host: module unloaded (0), wizard gone\nhost: main returns\n"
-                           : end == "loaded" ? "host: wizard left open\nhost: main returns\n"
-                                             : "host: wizard left open\nhost: another thread ends the process\n";
+  const bool manager = RowHas(row, "manager-before") || RowHas(row, "manager-after");
+  const bool managerFirst = RowHas(row, "manager-after") && end == "loaded-exit-elsewhere";
+  const std::string closed = standIn ? "" : "callback: OnClosed\n";
+  std::string last = "host: wizard left open\n";
+  if (end == "unload")
+    last += closed + "host: module unloaded (0), wizard gone\nhost: main returns\n";
+  else
+    last += end == "loaded"      ? "host: main returns\n"
+            : end == "exit"      ? "host: the main thread exits\n"
+            : end == "plat-exit" ? "host: the main thread ends through plat::Exit\n"
+                                 : "host: another thread ends the process\n";
+  if (managerFirst)
+    last += "host: manager finds a wizard open\n" + closed + "host: manager unloads the module (0)\n";
+  else if (end != "unload")
+    last += closed + (manager ? "host: manager finds no wizard\nhost: manager unloads the module (0)\n" : "");
   ASSERT_GE(output.size(), last.size()) << output;
   EXPECT_EQ(output.substr(output.size() - last.size()), last) << output;
   if (standIn) {
@@ -357,6 +388,10 @@ TEST_P(EndingWithWizardsOpen, TheUnloadFindsEverythingItTouchesAndTheHostsOutput
 // end that another thread brings (the unload then runs at the module's static objects' turn: the platform's objects
 // are still there). The stand-in wizards show the order for two wizards left open at the host's unload and at the
 // main thread's end.
+// A plug-in manager of static storage made before and after the load, at each end of the process. The end from inside
+// a loop of the module: a modal wizard and the groups dialog over a modeless one, the end in a timer of the host's
+// (exit on the main thread, another thread's exit while the main thread waits in the loop) or its idle work
+// (plat::Exit). The platform library loaded by a worker thread before the module on the main thread.
 std::vector<ExitRow> ExitRows() {
   std::vector<ExitRow> rows;
   for (const char* objects : {"decoupling", "bypass", "via-model", "extractor", "decoupling+bypass",
@@ -367,6 +402,24 @@ std::vector<ExitRow> ExitRows() {
         if (std::string(objects) == "decoupling+bypass" && std::string(end) != "loaded-exit-elsewhere")
           rows.push_back({"stand-in", objects, firstUse, end});
       }
+  // (The stand-in's trace shows the order of a main thread's end.)
+  for (const char* end : {"loaded", "exit", "plat-exit", "loaded-exit-elsewhere"})
+    for (const char* manager : {"manager-before", "manager-after"}) {
+      rows.push_back({"module", "decoupling+extractor", "module-first", end, manager});
+      if (std::string(end) != "loaded-exit-elsewhere")
+        rows.push_back({"stand-in", "decoupling", "window-first", end, manager});
+    }
+  for (const char* end : {"exit", "plat-exit", "loaded-exit-elsewhere"}) {
+    rows.push_back({"module", "decoupling", "module-first", end, "modal"});
+    rows.push_back({"module", "bypass+extractor", "window-first", end, "modal"});
+    rows.push_back({"module", "decoupling", "module-first", end, "groups"});
+    rows.push_back({"module", "decoupling", "window-first", end, "manager-after+modal"});
+  }
+  for (const char* end : {"loaded", "exit", "loaded-exit-elsewhere"})
+    rows.push_back({"module", "decoupling", "module-first", end, "platform-thread"});
+  for (const char* end : {"loaded", "plat-exit"})
+    rows.push_back({"stand-in", "decoupling", "module-first", end, "platform-thread"});
+  rows.push_back({"module", "extractor", "module-first", "loaded", "platform-thread+manager-before"});
   return rows;
 }
 

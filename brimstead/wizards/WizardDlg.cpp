@@ -597,8 +597,15 @@ void CWizardDlg::OnDestroy() {
 void CWizardDlg::PostNcDestroy() {
   CDialog::PostNcDestroy();
   m_bGonePending = true;
-  if (m_nBusy == 0)
+  if (m_nBusy == 0) {
     RunDeferred();
+  } else if (WizardDialogsEnded()) {
+    // The module's end closes the wizard from inside one of its loops (the host ended the process there), and the
+    // end never returns to that loop: the host hears OnClosed now. What the loop's frames use stays until they
+    // return.
+    if (CHostWizardCallback* callback = std::exchange(m_pCallback, nullptr))
+      callback->OnClosed();
+  }
 }
 
 void CWizardDlg::TearDownPages() {

@@ -7,7 +7,8 @@
 // handles a message, or the host is inside a call of the seam, the dialog is busy: a window destroyed meanwhile
 // has its teardown (pages, frame, the owner's notice, the host's OnClosed) and a Release has its deletion deferred
 // until the outermost busy section ends, so no handler ever runs on a freed object. After host calls and nested
-// loops the dialog re-checks that its window still exists.
+// loops the dialog re-checks that its window still exists. The module's end (WizardDialogsEnded) destroys a busy
+// wizard from inside its loop and never returns there: the host hears OnClosed at once, the rest stays deferred.
 //
 //   OnInitDialog (wizard)  -> keyboard hook use, CWizardDlg::OnInitDialog (frame), record, pages (AddPage),
 //                             SelectStep, UpdateButtons, Notify(1, 1)
