@@ -98,22 +98,21 @@ BOOL CGXControl::ValidateValue() {
   if (GetEditingState() && GetModifiedState()) {
     CString text;
     GetEditText(text);
-    if (!text.IsEmpty()) {
-      // The bounds and the maximum length judge the text as the cell's rule takes it (a currency cell's amount, a
-      // mask's data, a rich edit cell's document), as the value the edit stores, not as its window shows it: the
-      // window holds as many characters as the maximum length of what it shows, and "1e5" typed in a number cell
-      // is stored as 100000.
-      const CGXStyle& style = GetCachedStyle();
-      CString value = text;
-      if (!ConvertTextForCell(value, m_nRow, m_nCol, style)) value = text;
-      const UINT limit = style.IsIncluded(GX_IN_MAXLENGTH) ? style.GetMaxLength() : 0;
-      if (limit > 0 && WarnIfTooLong(m_pGrid, JudgedValue(value, style).GetLength(), limit, GX_IDS_TYPED_TOO_LONG))
-        return FALSE;
-      if (BreaksBounds(value, style)) return FALSE;
-      if (!AcceptsText(text)) return FALSE;
-    }
+    if (!text.IsEmpty() && !TakesEditedText(text, GetCachedStyle(), GX_IDS_TYPED_TOO_LONG)) return FALSE;
   }
   return m_pGrid->ValidateCell(m_nRow, m_nCol);
+}
+
+BOOL CGXControl::TakesEditedText(const CString& text, const CGXStyle& style, UINT tooLong) {
+  // The bounds and the maximum length judge the text as the cell's rule takes it (a currency cell's amount, a
+  // mask's data, a rich edit cell's document), as the value the edit stores, not as its window shows it: the
+  // window holds as many characters as the maximum length of what it shows, and "1e5" typed in a number cell is
+  // stored as 100000.
+  CString value = text;
+  if (!ConvertTextForCell(value, m_nRow, m_nCol, style)) value = text;
+  const UINT limit = style.IsIncluded(GX_IN_MAXLENGTH) ? style.GetMaxLength() : 0;
+  if (limit > 0 && WarnIfTooLong(m_pGrid, JudgedValue(value, style).GetLength(), limit, tooLong)) return FALSE;
+  return !BreaksBounds(value, style) && AcceptsText(text);
 }
 
 CGXControl::CellBounds CGXControl::CellBounds::Of(const CGXStyle& style) {

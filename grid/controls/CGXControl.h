@@ -106,6 +106,11 @@ class CGXControl {
   // Storing, validating and the grid's hooks.
   virtual BOOL StoreValue() { return FALSE; }
   virtual BOOL ValidateValue();
+  // Whether the bound cell takes `text` held in its editor, as the edit's end judges it: the value the cell would
+  // store (ConvertTextForCell, else the text) within its maximum length (else the message `tooLong` with the two
+  // lengths) and its bounds (BreaksBounds), and a text the control accepts. A refusal leaves its message as the
+  // grid's warning. The edit's end and a spin arrow's step ask it, so that an arrow writes only what the end takes.
+  BOOL TakesEditedText(const CString& text, const CGXStyle& style, UINT tooLong);
   virtual BOOL NotifyEditStart();
   virtual BOOL NotifyModified();
   virtual BOOL NotifyEditEnd();

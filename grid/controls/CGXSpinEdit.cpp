@@ -306,10 +306,14 @@ CGXSpinEdit::Stepped CGXSpinEdit::Step(const CString& text, const Bounds& b, boo
   return result;
 }
 
-std::optional<CString> CGXSpinEdit::NumberToStep(const CGXStyle& style) {
+std::optional<CString> CGXSpinEdit::NumberToStep(const CGXStyle& style, Refusal& why) {
+  why = Refusal::pastRange;  // a formula that gives no number: none to step
   if (GetModifiedState()) {
     const CString typed = WindowText();
-    if (IsFormulaText(typed)) return std::nullopt;
+    if (IsFormulaText(typed)) {
+      why = Refusal::formulaTyped;
+      return std::nullopt;
+    }
     return KeptText(typed, style);
   }
   // The editor holds the cell's own text: the value it started from, a number as it is, a text as a typed one,
@@ -361,9 +365,8 @@ void CGXSpinEdit::OnChildClicked(CGXChild* child) {
   CString message;  // why the value stays as it is, where the step cannot keep it
   if (!IsCellReadOnly() && (child == m_pUp || child == m_pDown)) {
     const bool up = child == m_pUp;
-    const std::optional<CString> kept = NumberToStep(style);
     Stepped step;
-    step.why = Refusal::pastRange;  // a formula that gives no number: none to step
+    const std::optional<CString> kept = NumberToStep(style, step.why);
     if (kept) step = Step(*kept, ReadBounds(style), up);
     const char* direction = up ? "up" : "down";
     const auto largest = static_cast<long long>(kLargestStepped);
@@ -394,6 +397,9 @@ void CGXSpinEdit::OnChildClicked(CGXChild* child) {
         message.Format(gx::LoadGridString(GX_IDS_SPIN_START_BEYOND), largest,
                        gx::NumberAttributeText(style, GX_IDS_UA_SPINSTART));
         break;
+      case Refusal::formulaTyped:
+        message = gx::LoadGridString(GX_IDS_SPIN_FORMULA_TYPED);
+        break;
       case Refusal::none: {
         if (!step.moved) break;  // held at a bound: nothing changes
         text = StepText(step.number);
@@ -410,14 +416,19 @@ void CGXSpinEdit::OnChildClicked(CGXChild* child) {
           // The message names the step as the cell would keep it, a fraction too.
           message.Format(gx::LoadGridString(GX_IDS_SPIN_NOT_SHOWN), text.c_str());
           shown.Empty();
+        } else {
+          // What the edit's end would refuse (a step past the maximum length, a fraction where the bounds take
+          // whole numbers only, a number outside the validation bounds) stays unwritten, with the end's message.
+          m_pGrid->SetWarningText("");
+          if (!TakesEditedText(shown, style, GX_IDS_SPIN_TOO_LONG)) {
+            message = m_pGrid->GetWarningText();
+            shown.Empty();
+          }
         }
         break;
       }
     }
-    // A step whose value would pass the cell's maximum length (which a typed or pasted value meets too) leaves
-    // the text as it is, as at a bound.
-    const UINT limit = GetLimitText();
-    if (!shown.IsEmpty() && (limit == 0 || text.size() <= limit)) {
+    if (!shown.IsEmpty()) {
       SetWindowText(shown);
       SetModifiedState(TRUE);
       NotifyModified();

@@ -6,7 +6,8 @@
 // (NumberToStep: its stored value, a formula's number, or the typed text read as a typed value is) -> Step, in
 // exact decimal digits -> the step in the cell's form, read back as the same number (else the value stays, with a
 // box) -> the window text, modified, the grid told of the click. Return -> ValidateValue, also on the style as it
-// is now -> BreaksBounds.
+// is now -> BreaksBounds. The step the arrow would write is judged as the edit's end judges a text
+// (TakesEditedText: the maximum length, the bounds), so that an arrow writes only what Return takes.
 #pragma once
 
 #include <cstdint>
@@ -60,8 +61,19 @@ class CGXSpinEdit : public CGXEditControl {
   static Bounds ReadBounds(const CGXStyle& style);
   // Why an arrow leaves the value as it is: the number lies past 2^53 either way or is no finite number; the step
   // would end past 2^53; the step's exact result is no number a double holds; no whole number lies inside the
-  // bounds; the minimum, the maximum or the start value the arrow would go to lies past 2^53.
-  enum class Refusal { none, pastRange, stepPast, notHeld, noWholeNumber, minimumPast, maximumPast, startPast };
+  // bounds; the minimum, the maximum or the start value the arrow would go to lies past 2^53; the editor holds a
+  // formula typed in, whose number is known only once it is stored.
+  enum class Refusal {
+    none,
+    pastRange,
+    stepPast,
+    notHeld,
+    noWholeNumber,
+    minimumPast,
+    maximumPast,
+    startPast,
+    formulaTyped
+  };
   // What an arrow does: the value becomes `number` (moved), or stays as it is, held at a bound or refused (`why`).
   struct Stepped {
     Refusal why = Refusal::none;
@@ -86,8 +98,8 @@ class CGXSpinEdit : public CGXEditControl {
   // gives in every digit, "10" for "=5*2", 0.3333333333333333 for "=1/3", which the sheet shows in 14); once typed
   // in or stepped, the editor's text as a typed value is read (KeptText). Empty where there is no such number: a
   // formula that gives none (a text, an error), or a formula typed in, whose number is known only once it is
-  // stored.
-  std::optional<CString> NumberToStep(const CGXStyle& style);
+  // stored. `why` then tells the two apart (pastRange, formulaTyped).
+  std::optional<CString> NumberToStep(const CGXStyle& style, Refusal& why);
   // The message of a cell whose bounds hold no whole number, naming them as they were set.
   static CString NoWholeNumberMessage(const CGXStyle& style);
 

@@ -40,6 +40,10 @@ constexpr UINT GX_IDS_SPIN_NO_WHOLE_NUMBER = 51072, GX_IDS_SPIN_NONE_AT_LEAST = 
 // maximum or the start value it would go to.
 constexpr UINT GX_IDS_SPIN_STEP_BEYOND = 51075, GX_IDS_SPIN_MINIMUM_BEYOND = 51076, GX_IDS_SPIN_MAXIMUM_BEYOND = 51077,
                GX_IDS_SPIN_START_BEYOND = 51078;
+// The message of a spin arrow on a formula typed into the editor and not yet stored.
+constexpr UINT GX_IDS_SPIN_FORMULA_TYPED = 51079;
+// The message of a spin arrow whose step the cell's maximum length does not take.
+constexpr UINT GX_IDS_SPIN_TOO_LONG = 51080;
 
 template <class Window, class Cell>
 class CGXWindowCellBase : public Window, public Cell {

@@ -55,6 +55,10 @@ constexpr plat::ResourceTable::StringEntry kStrings[] = {
             "beyond: the value is kept as it is. Type the value instead."},
     {51078, "The arrows step whole numbers up to %lld either way, and the start value this cell was given, %s, lies "
             "beyond: the cell is kept as it is. Type the value instead."},
+    {51079, "The arrows step the number a formula gives once it is stored, and the formula typed here is not "
+            "stored yet: it is kept as it is. Press Return to store it, then step its number."},
+    {51080, "One step gives a value that does not fit: the cell would hold %d characters, and it takes at most %u. "
+            "The value is kept as it is."},
     {52568, "RadioButton: Text Alignment"},
     {52569, "Pushbutton face color"},
     {52794, "Dao bitmap user attribute"},

@@ -305,17 +305,21 @@ TEST_F(EditCellTest, ClickingTheSpinArrowsStepsTheValueAndTellsTheGrid) {
 }
 
 // A spin cell's text stays within its maximum length, typed or stepped by an arrow (up past 99, down past -9, an
-// empty cell's start value); a step that fits is taken.
+// empty cell's start value: kept, with the box that says the step does not fit, where it stayed with no word); a
+// step that fits is taken.
 TEST_F(EditCellTest, ASpinCellKeepsItsMaximumLengthAtEveryDoor) {
   enum Door { typed, up, down };
   const struct {
     const char *value, *start;
     Door door;
     const char* expected;
-  } cases[] = {{"99", "", typed, "10"}, {"99", "", up, "99"},  {"-9", "", down, "-9"},
-               {"", "100", up, ""},     {"98", "", up, "99"}, {"-8", "", down, "-9"}};
+    bool box = false;
+  } cases[] = {{"99", "", typed, "10"},      {"99", "", up, "99", true}, {"-9", "", down, "-9", true},
+               {"", "100", up, "", true},    {"98", "", up, "99"},       {"-8", "", down, "-9"}};
+  Answered answered;
   for (const auto& c : cases) {
     Grid(c.value, Control(GX_IDS_CTRL_SPINEDIT).SetMaxLength(2).SetUserAttribute(GX_IDS_UA_SPINSTART, c.start));
+    plat::ClearShownLog();
     const CRect cell = g->CalcCellRect(2, 1);
     if (c.door == typed)
       Type("100");
@@ -323,6 +327,7 @@ TEST_F(EditCellTest, ASpinCellKeepsItsMaximumLengthAtEveryDoor) {
       Click(g, 2, 1, cell.Width() - 8, c.door == up ? 4 : cell.Height() - 4);
     Key(VK_RETURN);
     EXPECT_EQ(Value(2, 1), c.expected) << c.value << " door " << c.door;
+    EXPECT_EQ(ShownBoxes().size(), c.box ? 1u : 0u) << c.value << " door " << c.door;
   }
 }
 
@@ -420,6 +425,11 @@ TEST_F(EditCellTest, EveryDoorToASpinCellsNumberStepsTheNumberItKeeps) {
   const CGXStyle wide = CGXStyle(spin)
                             .SetUserAttribute(GX_IDS_UA_SPINBOUND_MIN, "0")
                             .SetUserAttribute(GX_IDS_UA_SPINBOUND_MAX, "10000000000000000");
+  // Whole-number bounds set as texts; validation bounds; a maximum length.
+  const CGXStyle tens =
+      CGXStyle(spin).SetUserAttribute(GX_IDS_UA_SPINBOUND_MIN, "0").SetUserAttribute(GX_IDS_UA_SPINBOUND_MAX, "10");
+  const CGXStyle validated = CGXStyle(spin).SetUserAttribute(GX_IDS_UA_VALID_MAX, "5");
+  const CGXStyle twoLong = CGXStyle(spin).SetMaxLength(2);
   const std::string beyond = "The arrows step whole numbers up to 9007199254740992 either way, and ";
   const std::string notShown = "The cell's number format would show ", between = "Type a whole number from 1 to 10.";
   const std::string noWhole = "No whole number lies between 2.5 and 2.5,", notHeld = "One step ";
@@ -432,10 +442,15 @@ TEST_F(EditCellTest, EveryDoorToASpinCellsNumberStepsTheNumberItKeeps) {
     const char* steps;
     const char* stored;
     std::string box = {};  // the start of the one box shown; empty: none
+    const char* edited = nullptr;  // the editor's text after the steps, where given
   } cases[] = {
       {"up on the cell's own text", whole, "7.6", "", "u", "7.6", notShown + "8.6 as another"},
       {"down on the cell's own text", whole, "7.6", "", "d", "7.6", notShown + "6.6 as another"},
       {"up on the cell's own text, shown as it is", spin, "7.6", "", "u", "8.6"},
+      // The form's whole part is the step's, and still another number ("8" for 8.4 was stored as 8).
+      {"up on the cell's own text", whole, "7.4", "", "u", "7.4", notShown + "8.4 as another"},
+      {"up on the cell's own text", whole, "-7.4", "", "u", "-7.4", notShown + "-6.4 as another"},
+      {"down on the cell's own text", whole, "-7.4", "", "d", "-7.4", notShown + "-8.4 as another"},
       {"down on the cell's own text", scientific, "1001", "", "d", "1000"},
       {"up on the cell's own text", scientific, "1001", "", "u", "1001", notShown + "1002 as another"},
       {"down after a step", scientific, "1001", "", "dd", "999"},
@@ -520,6 +535,20 @@ TEST_F(EditCellTest, EveryDoorToASpinCellsNumberStepsTheNumberItKeeps) {
       {"down after the bounds were set", spin, "5", "7", "bd", "3"},
       {"the store after the bounds were set", spin, "5", "7", "b", "5", "Type a whole number from 0 to 3."},
       {"the store within bounds set since", spin, "5", "2", "b", "2"},
+      // An arrow writes only what the edit's end takes, else keeps the value with the end's message: a fraction
+      // under whole-number bounds (3.5 and 8.5 were written with no box, and the end refused them), a step past the
+      // maximum length (99 stayed with no word) or the validation bounds.
+      {"up on a fraction under whole-number bounds", tens, "2.5", "", "u", "2.5", "Type a whole number from 0 to 10.",
+       "2.5"},
+      {"down on a fraction under whole-number bounds", tens, "9.5", "", "d", "9.5", "Type a whole number from 0 to",
+       "9.5"},
+      {"up from below whole-number bounds", tens, "-1.5", "", "u", "0", "", "0"},
+      {"up past the maximum length", twoLong, "99", "", "u", "99",
+       "One step gives a value that does not fit: the cell would hold 3 characters, and it takes at most 2."},
+      {"down past the maximum length", twoLong, "-9", "", "d", "-9", "One step gives a value that does not fit"},
+      {"up within the maximum length", twoLong, "98", "", "u", "99"},
+      {"up past the validation maximum", validated, "5", "", "u", "5", "Type a number of at most 5.", "5"},
+      {"up within the validation maximum", validated, "4", "", "u", "5", "", "5"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.door) + ": " + c.value + (*c.typed ? std::string(", typed ") + c.typed : "") + " " +
@@ -546,6 +575,9 @@ TEST_F(EditCellTest, EveryDoorToASpinCellsNumberStepsTheNumberItKeeps) {
       Pump();
       g->CGXGridCore::UpdateWindow();
       Pump();
+    }
+    if (c.edited) {
+      EXPECT_EQ(Text(), c.edited);
     }
     // The edit ends as the grid ends it (Return after a box goes to the editor; that is another matter).
     g->CompleteCellEdit(TRUE);

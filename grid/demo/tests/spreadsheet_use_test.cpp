@@ -1216,6 +1216,8 @@ TEST_F(SheetUse, ASpinCellOnTheSheetStepsTheNumberItsFormulaGives) {
   const ROWCOL row = 20;
   const CGXStyle spin = CGXStyle().SetControl(GX_IDS_CTRL_SPINEDIT);
   const std::string noNumber = "The arrows step whole numbers up to 9007199254740992 either way, and this value";
+  const std::string typedFormula = "The arrows step the number a formula gives once it is stored, and the formula "
+                                   "typed here is not stored yet";
   const struct {
     const char* value;
     CGXStyle style;
@@ -1231,7 +1233,9 @@ TEST_F(SheetUse, ASpinCellOnTheSheetStepsTheNumberItsFormulaGives) {
       {"=76/10", CGXStyle(spin).SetFormat(2).SetPlaces(0), "", true, "=76/10", "7.6",
        "The cell's number format would show 8.6 as another number"},
       {"=1/0", spin, "", true, "=1/0", "Error!", noNumber},
-      {"7", spin, "=5*2", true, "=5*2", "10", noNumber},  // typed: its number is known once it is stored
+      // Typed: its number is known once it is stored, and the box says so (it said the number lay beyond).
+      {"7", spin, "=5*2", true, "=5*2", "10", typedFormula},
+      {"7", spin, "=5*2", false, "=5*2", "10", typedFormula},
       {"10", spin, "", true, "11", "11"},
       {"abc", spin, "", true, "1", "1"},
       // The formula's number in every digit, not the sheet's 14-digit text of it: 1234567890123.456 up stored
