@@ -4,9 +4,11 @@
 #include <limits.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
 
@@ -27,19 +29,24 @@ constexpr mode_t kNewFileMode = 0666;
 // user's alone meanwhile.
 constexpr mode_t kReplacingMode = 0600;
 
-// Writes all of `text` to `fd`; the errno value of the failure, 0 when everything was written.
-int WriteAll(int fd, std::string_view text, const std::string& target) {
+// Writes all of `text` to `fd`, at its offset, or over the file's start where `over` is given (a write in place, or
+// its put-back; such a write may be cut short by the fault seam), which then gets the bytes that went, also where the
+// write failed part way. The errno value of the failure, 0 when everything was written.
+int WriteAll(int fd, std::string_view text, const std::string& target, std::size_t* over = nullptr) {
+  if (over) *over = 0;
   if (const int fault = FileFault(FileStep::Write, target); fault && !text.empty()) return fault;
+  std::size_t size = text.size();
+  const int cut = over ? FileWriteCut(size) : 0;
   std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
+  while (done < size) {
+    const ssize_t n = over ? ::pwrite(fd, text.data() + done, size - done, static_cast<off_t>(done))
+                           : ::write(fd, text.data() + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
     done += static_cast<std::size_t>(n);
+    if (over) *over = done;
   }
-  return 0;
+  return cut;
 }
 
 // Reserves room for the whole of `text` in the file open as `fd`, whose old length is `oldSize`, without changing
@@ -63,6 +70,49 @@ int Reserve(int fd, std::string_view text, off_t oldSize, const std::string& tar
     return w;
   }
   return ::lseek(fd, 0, SEEK_SET) < 0 ? errno : 0;
+}
+
+// EFBIG where a file of `size` bytes would pass the process's file-size limit (RLIMIT_FSIZE): a write past it fails part
+// way, and no reservation of room meets it, so a write in place is refused before it changes anything.
+int PastSizeLimit(off_t size) {
+  struct rlimit limit {};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 0;
+  return static_cast<rlim_t>(size) > limit.rlim_cur ? EFBIG : 0;
+}
+
+// Reads the first `size` bytes of the file open as `fd` into `copy`; 0 or the errno value of the failure.
+int ReadStart(int fd, std::size_t size, std::string& copy) {
+  try {
+    copy.resize(size);
+  } catch (const std::bad_alloc&) {
+    return ENOMEM;
+  }
+  for (std::size_t at = 0; at < size;) {
+    const ssize_t n = ::pread(fd, copy.data() + at, size - at, static_cast<off_t>(at));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : EBUSY;  // shorter than its status said: written meanwhile
+    at += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+// Puts a file written in place back as it was after its write failed: its old bytes `old` (its whole old text, empty
+// where it is not known) over the `done` bytes the text put there, or all of them where the file was already cut
+// shorter, the file cut to its old length, and flushed. 0, or EUCLEAN where any of that fails (or the old bytes are
+// not known: a file this process may not read): the file may then hold neither text.
+int PutBack(int fd, std::string_view old, off_t oldSize, std::size_t done, const std::string& target) {
+  struct stat now {};
+  if (::fstat(fd, &now) != 0) return EUCLEAN;
+  const std::size_t whole = static_cast<std::size_t>(oldSize);
+  const std::size_t changed = now.st_size < oldSize ? whole : std::min(done, whole);
+  // Old bytes past the file-size limit (a file that was larger than the limit and written shorter) cannot be put back:
+  // their write would fail and raise SIGXFSZ.
+  if (changed > 0 && (old.size() != whole || PastSizeLimit(static_cast<off_t>(changed)))) return EUCLEAN;
+  std::size_t put = 0;
+  const bool back = WriteAll(fd, old.substr(0, changed), target, &put) == 0 &&
+                    (now.st_size <= oldSize || ::ftruncate(fd, oldSize) == 0) &&
+                    FileFault(FileStep::Flush, target) == 0 && ::fsync(fd) == 0;
+  return back ? 0 : EUCLEAN;
 }
 
 // Whether the file open as `fd` holds `text` and not a byte more.
@@ -601,17 +651,24 @@ bool AtomicFile::commitInPlace() {
 }
 
 // Writes the file where it is, for a folder where no temporary file can be made (and the other cases the header
-// lists). The old text is never given up before the new one is known to fit: room for the new length is reserved first
-// (a full disk fails there with nothing changed), the new text goes over the old bytes, the file is cut to the new
-// length only after that, and it is flushed to the disk before the write is reported done. The old length is the
-// file's own at this write (a streamed text is written long after the file was first looked at, and another writer may
-// have changed it since).
+// lists). The old text is never given up before the new one is known to fit: a text past the process's file-size limit
+// is refused first, room for the new length is reserved (a full disk fails there with nothing changed), the new text
+// goes over the old bytes, the file is cut to the new length only after that, and it is flushed to the disk before the
+// write is reported done. A failure after the text's first byte went (a write cut short, a device's error, the cut or
+// the flush failing) puts the old bytes back and the file's old length. The old length is the file's own at this write
+// (a streamed text is written long after the file was first looked at, and another writer may have changed it since).
 bool AtomicFile::writeInPlace(std::string_view text, int& err) {
+  // The old bytes for a put-back: a text merged with the file is them (it is the file as read, or nothing is
+  // written), so only another text reads them; a file this process may not read is written all the same, and a
+  // failure part way then leaves it damaged.
+  const bool mergedText = merged_ && mergedWith_.text.size() == static_cast<std::size_t>(mergedWith_.size);
   // Only the file the walk judged is written: a link put under the name since is not followed (ELOOP), another
   // user's file exchanged for it is refused (EACCES), and so is any other file (EBUSY), a FIFO at once; a text merged
   // with the file is written only over the file as it was read (EBUSY for one changed in place since).
   struct stat st {};
-  const int fd = held_.openFile(O_WRONLY, safepath::Opened::AsWalked, st);
+  int fd = held_.openFile(mergedText ? O_WRONLY : O_RDWR, safepath::Opened::AsWalked, st);
+  const bool readable = mergedText || fd >= 0;
+  if (fd < 0 && errno == EACCES && !mergedText) fd = held_.openFile(O_WRONLY, safepath::Opened::AsWalked, st);
   if (fd < 0 || (merged_ && !stillAsRead(&st))) {
     err = fd < 0 ? errno : EBUSY;
     if (fd >= 0) ::close(fd);
@@ -624,8 +681,15 @@ bool AtomicFile::writeInPlace(std::string_view text, int& err) {
   // where no room can be reserved the text's end is appended), which a program that took the lock anew would find as
   // it reads the file, or compares it with what it read, and take for another program's write under its lock.
   int e = merged_ && !lockOrders() ? EBUSY : 0;
+  if (!e) e = PastSizeLimit(newSize);
+  std::string copy;
+  if (!e && !mergedText && readable) e = ReadStart(fd, static_cast<std::size_t>(oldSize), copy);
+  const std::string_view old = mergedText ? mergedWith_.text : std::string_view(copy);
+  // Where no room can be reserved, the reservation appends the text's end: the file's length then changed too.
   if (!e && grows) e = Reserve(fd, text, oldSize, target_, reserveFault);
-  if (!e) e = WriteAll(fd, text, target_);
+  const bool lengthened = !e && grows;
+  std::size_t done = 0;
+  if (!e) e = WriteAll(fd, text, target_, &done);
   // The status of the text as written, at once: a write of another program's after it must not pass for this one. The
   // file is left exactly the text's length, also where another writer lengthened it since the open: the tail of their
   // text would stay behind this one's end, a line cut where it stood.
@@ -634,6 +698,10 @@ bool AtomicFile::writeInPlace(std::string_view text, int& err) {
     e = errno;
   if (!e) e = FileFault(FileStep::Flush, target_);
   if (!e && ::fsync(fd) != 0) e = errno;
+  // The file as it was where the text changed it: the failure's own reason stays, unless the put-back fails too.
+  if (e && (done > 0 || lengthened)) {
+    if (const int back = PutBack(fd, old, oldSize, done, target_)) e = back;
+  }
   // Done only where the name still holds the file written: another program's save by rename may have given the name
   // another file during the write, and the text is then under the file's other names alone (EBUSY).
   if (!e && !safepath::Holds(held_.folder(), held_.leaf().c_str(), committed_)) e = EBUSY;

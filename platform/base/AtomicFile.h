@@ -10,9 +10,14 @@
 // A file that may not be written (no write bit, or no write access for this process) is never replaced:
 // EACCES, as its own write would have been refused. A writable file in a folder where no temporary file can
 // be made, with further hard links, whose owner and group or one of whose attributes this process may not give to
-// another file, or which it may not read (nor, so, its attributes), is written in place instead (not atomically): room
-// for the new text is reserved first, so that a full disk fails with the old text whole; the new text goes over the
-// old, the file is cut to length last and flushed before success is reported; only the very file the save began on
+// another file, or which it may not read (nor, so, its attributes), is written in place instead (not atomically): a
+// text longer than the process's file-size limit (RLIMIT_FSIZE) is refused first (EFBIG), and room for the new text is
+// reserved, so that a full disk fails with the old text whole; the new text goes over the old, the file is cut to
+// length last and flushed before success is reported. A failure after the text's first byte went (any write's error,
+// a write cut short, the cut or the flush failing) puts the old bytes back and the old length, and the save fails with
+// its reason; where that put-back fails too (or the old bytes were not known: a file this process may not read) the
+// file may hold neither text, and the save fails with EUCLEAN, which says so. The old bytes are the merged text of a
+// merged save (no copy); any other save reads the file's old text first. Only the very file the save began on
 // is written so (the name may hold another by then): another user's is refused (EACCES), any other (EBUSY), a FIFO at
 // once. After the write and its flush the name is looked at again: where another program's rename gave it another
 // file meanwhile, the text is only under the file's other names, and the save fails (EBUSY). A program that takes no

@@ -10,6 +10,10 @@ namespace {
 struct Hook {
   std::mutex mutex;
   FileFaultHook hook;
+  // The cut of writes in place (FileWriteCutScope): bytes still to go, and the failure after them (0: none).
+  std::size_t cutAfter = 0;
+  int cutError = 0;
+  bool cutLasts = false;
 };
 
 Hook& TheHook() {
@@ -50,6 +54,33 @@ bool FileFaultHookInstalled() noexcept {
   Hook& h = TheHook();
   std::lock_guard lock(h.mutex);
   return static_cast<bool>(h.hook);
+}
+
+FileWriteCutScope::FileWriteCutScope(std::size_t bytes, int error, bool lasting) {
+  Hook& h = TheHook();
+  std::lock_guard lock(h.mutex);
+  h.cutAfter = bytes;
+  h.cutError = error;
+  h.cutLasts = lasting;
+}
+
+FileWriteCutScope::~FileWriteCutScope() {
+  Hook& h = TheHook();
+  std::lock_guard lock(h.mutex);
+  h.cutError = 0;
+}
+
+int FileWriteCut(std::size_t& size) {
+  Hook& h = TheHook();
+  std::lock_guard lock(h.mutex);
+  if (!h.cutError) return 0;
+  if (size <= h.cutAfter) {
+    h.cutAfter -= size;
+    return 0;
+  }
+  size = h.cutAfter;
+  h.cutAfter = 0;
+  return h.cutLasts ? h.cutError : std::exchange(h.cutError, 0);
 }
 
 FileFaultHook ReadOnlyFolderFaults(std::string folder) {

@@ -7,7 +7,8 @@
 //   CreateIn  making a new file, temporary or not (the folder it is made in)
 //   Modify    writing into or truncating an existing file, or reporting it writable (the file)
 //   Reserve   reserving room on the disk for the text a file written in place is about to get (the file)
-//   Write     putting bytes into a file being written (the file the bytes are meant for)
+//   Write     putting bytes into a file being written (the file the bytes are meant for); a write in place may also
+//             be cut short after some of its bytes went (FileWriteCutScope below)
 //   Own       giving a temporary file the owner and group of the file it replaces (the file)
 //   Attributes  giving a temporary file the extended attributes of the file it replaces, its access ACL among them
 //             (the file); a failure writes the file in place, as where the process may not set one
@@ -23,6 +24,7 @@
 //             another program would while it is read
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -49,6 +51,21 @@ FileFaultHook ReadOnlyFolderFaults(std::string folder);
 FileFaultHook ReadOnlyFileFaults(std::string file);
 // Every reservation of room and every write of bytes fails with ENOSPC.
 FileFaultHook FullDiskFaults();
+
+// Cuts the writes of a text in place short, as a device that fails part way, a write cut short or a file-size limit met
+// within the text would: while the scope lasts, such writes put `bytes` bytes in all and then fail with `error`. Once:
+// the writes after that failure go through (the old text put back); lasting: they fail at once too. Process-wide.
+class FileWriteCutScope {
+ public:
+  FileWriteCutScope(std::size_t bytes, int error, bool lasting);
+  ~FileWriteCutScope();
+  FileWriteCutScope(const FileWriteCutScope&) = delete;
+  FileWriteCutScope& operator=(const FileWriteCutScope&) = delete;
+};
+
+// For a write in place of `size` bytes: lowers `size` to the bytes that go before the cut and answers the errno value
+// the write then fails with; 0 (and `size` as it was) without a cut.
+int FileWriteCut(std::size_t& size);
 
 // Installs a hook for a scope and puts the previous one back at its end.
 class FileFaultScope {

@@ -12,6 +12,10 @@
 
 namespace {
 thread_local DWORD tLastError = 0;
+
+constexpr const char* kMayBeDamaged =
+    "The file was written where it is, the write failed part way, and its old text could not be put back: the file "
+    "may be damaged. Look at it before saving again.";
 }
 
 DWORD GetLastError() { return tLastError; }
@@ -50,8 +54,11 @@ DWORD ErrnoToError(int e) {
       return ERROR_INVALID_PARAMETER;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
       return ERROR_DISK_FULL;
+    case EFBIG:
+      return ERROR_FILE_SIZE_LIMIT;
+    case EUCLEAN:
+      return ERROR_FILE_MAY_BE_DAMAGED;
     case ENAMETOOLONG:
       return ERROR_FILENAME_EXCED_RANGE;
     case ENOTEMPTY:
@@ -81,6 +88,7 @@ DWORD SetLastErrorFromErrno(int errnoValue) {
 }
 
 std::string ErrnoText(int errnoValue) {
+  if (errnoValue == EUCLEAN) return kMayBeDamaged;
   static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
   return std::string(strerror_l(errnoValue, c)) + ".";
 }
@@ -177,6 +185,11 @@ std::string SystemText(DWORD id) {
       return "The file is not a regular file whose size can be known before it is read.";
     case ERROR_BADDB:
       return "The store file is damaged: a line is not in its form.";
+    case ERROR_FILE_SIZE_LIMIT:
+      return "The file would grow past the largest file this process may write (its file-size limit, ulimit -f, or "
+             "its file system's).";
+    case ERROR_FILE_MAY_BE_DAMAGED:
+      return kMayBeDamaged;
     case ERROR_STORE_TOO_LARGE:
       return "The change would make the store file larger than the 16 MiB it can load again, and was not made.";
     case static_cast<DWORD>(E_FAIL):

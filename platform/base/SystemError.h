@@ -64,6 +64,12 @@ constexpr DWORD ERROR_NO_SAVE_LOCK = 0x20000006u;
 // A save refused because the user's own save lock (its lock file, or a folder that holds it) was removed or replaced
 // while the save held it, at each of its tries: another program of the user may have saved the file meanwhile.
 constexpr DWORD ERROR_SAVE_LOCK_LOST = 0x20000007u;
+// A write that would make a file larger than the process may write (its file-size limit, or its file system's largest
+// file: EFBIG):
+constexpr DWORD ERROR_FILE_SIZE_LIMIT = 0x20000008u;
+// A save written in place that failed after it changed the file, and whose put-back of the old text failed too: the
+// file may hold neither text (EUCLEAN, which the platform's writes in place answer for it):
+constexpr DWORD ERROR_FILE_MAY_BE_DAMAGED = 0x20000009u;
 
 constexpr DWORD ERROR_RESOURCE_LANG_NOT_FOUND = 1815;
 // A name whose symbolic links lead round in a loop (or through too many).

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -269,11 +270,20 @@ TEST(AtomicFile, AnInPlaceWriteKeepsTheOldTextUntilTheNewOneFits) {
     EXPECT_TRUE(ReadAll(file) == longer);
   }
   {
-    plat::FileFaultScope faults(with([](plat::FileStep step, const std::string&) {
-      return step == plat::FileStep::Flush ? EIO : 0;
+    // The text is put back, cut and flushed again: the old text, with the flush's reason; where that flush fails too,
+    // the file may be damaged.
+    int flushes = 0;
+    bool always = false;
+    plat::FileFaultScope faults(with([&flushes, &always](plat::FileStep step, const std::string&) {
+      return step == plat::FileStep::Flush && (always || flushes++ == 0) ? EIO : 0;
     }));
+    const std::string before = ReadAll(file);
     EXPECT_FALSE(plat::WriteFileAtomically(file, "flushed?", err));
     EXPECT_EQ(err, EIO);
+    EXPECT_TRUE(ReadAll(file) == before);
+    always = true;
+    EXPECT_FALSE(plat::WriteFileAtomically(file, "flushed?", err));
+    EXPECT_EQ(err, EUCLEAN);
   }
   plat::FileFaultScope faults(readOnlyFolder);
   ASSERT_TRUE(plat::WriteFileAtomically(file, "longer than before? no", err)) << err;
@@ -1591,6 +1601,156 @@ TEST(AtomicFile, OnlyAProgramThatMayWriteTheFileHoldsItsSavesOff) {
       safepath::SetSaveLockWait(wait);
     }
   }
+}
+
+namespace {
+
+// A door that writes a file in place, with the value given for its first key ("k"), answering 0 or its error.
+struct InPlaceDoor {
+  const char* name;
+  std::string small, bulk;  // a short file ("k" only), and the lines a large one has after "k"
+  std::function<DWORD(const std::string& file, const std::string& value)> save;
+};
+
+// The file's text with its first key's value `value` (the texts above have "k=1234" or "\"k\"=sz:1234" first).
+std::string WithFirstValue(std::string text, const std::string& value) {
+  const std::size_t at = text.find("1234");
+  return text.replace(at, 4, value);
+}
+
+std::vector<InPlaceDoor> InPlaceDoors() {
+  const std::string ini = "[S]\r\nk=1234\r\n", store = "[HKEY_CURRENT_USER\\App]\r\n\"k\"=sz:1234\r\n";
+  std::string iniBulk = "[T]\r\n", storeBulk = "[HKEY_CURRENT_USER\\App\\Bulk]\r\n";
+  for (int i = 10000; iniBulk.size() < 144 * 1024; ++i) {
+    iniBulk += "key" + std::to_string(i) + "=a value of the bulk of the file\r\n";
+    storeBulk += "\"key" + std::to_string(i) + "\"=sz:a value of the bulk of the file\r\n";
+  }
+  return {
+      {"a key written", ini, iniBulk,
+       [](const std::string& f, const std::string& v) {
+         return WritePrivateProfileString("S", "k", v.c_str(), f.c_str()) ? 0 : GetLastError();
+       }},
+      {"a section written", ini, iniBulk,
+       [](const std::string& f, const std::string& v) {
+         return WritePrivateProfileSection("S", ("k=" + v + "\r\n").c_str(), f.c_str()) ? 0 : GetLastError();
+       }},
+      {"a batch", ini, iniBulk,
+       [](const std::string& f, const std::string& v) {
+         plat::ProfileBatch batch(f.c_str());
+         WritePrivateProfileString("S", "k", v.c_str(), f.c_str());
+         return batch.Close() ? 0 : GetLastError();
+       }},
+      {"the registry store", store, storeBulk,
+       [](const std::string& f, const std::string& v) {
+         plat::RegistryStore::Reset();
+         const DWORD set =
+             plat::RegistryStore::SetStoreFile(f)
+                 ? static_cast<DWORD>(RegSetKeyValue(HKEY_CURRENT_USER, "App", "k", REG_SZ, v.c_str(),
+                                                     static_cast<DWORD>(v.size() + 1)))
+                 : GetLastError();
+         plat::RegistryStore::Reset();
+         return set;
+       }},
+      {"a streamed text (a print, a screenshot)", ini, iniBulk,
+       [](const std::string& f, const std::string& value) -> DWORD {
+         const std::string text = WithFirstValue(ReadAll(f), value);
+         plat::AtomicFile file;
+         bool done = file.open(f);
+         for (std::size_t at = 0; done && at < text.size(); at += 1000)
+           done = file.write(std::string_view(text).substr(at, 1000));
+         return done && file.commit() ? 0 : plat::ErrnoToError(file.error());
+       }},
+  };
+}
+
+}  // namespace
+
+// A save written in place (a folder that takes no temporary file) that is refused leaves the file as it was, at every
+// door: a text past the process's file-size limit (ulimit -f, set in a child, whose SIGXFSZ stays ignored as the
+// platform left it) is refused before its first byte, with a reason that names the limit; a write that fails after its
+// first byte, midway or at its last byte (a device's error, a full disk, the limit met) puts the old text and length
+// back and keeps its own reason. Where the put-back fails too, the reason says the file may be damaged. A text exactly
+// at the limit is written.
+TEST(AtomicFile, ARefusedWriteInPlaceLeavesTheFileAsItWasAtEveryDoor) {
+  constexpr std::size_t kNone = ~std::size_t{0};
+  enum class File { Small, Large };
+  enum class Limit { None, AtNewLength, OneUnderNewLength, HundredKiB };
+  enum class Cut { None, AfterFirstByte, Midway, AtLastByte };
+  const struct {
+    const char* name;
+    File file;
+    std::size_t value;  // the new value's length: 4 keeps the file's length
+    Limit limit;
+    Cut cut;
+    int error;
+    bool lasting;  // the cut fails the put-back too
+    DWORD expected;
+  } rows[] = {
+      {"new length exactly at the limit", File::Large, 14, Limit::AtNewLength, Cut::None, 0, false, 0},
+      {"new length one byte over the limit", File::Large, 14, Limit::OneUnderNewLength, Cut::None, 0, false,
+       ERROR_FILE_SIZE_LIMIT},
+      {"a 200,000-byte value into a small file, ulimit -f 100", File::Small, 200000, Limit::HundredKiB, Cut::None, 0,
+       false, ERROR_FILE_SIZE_LIMIT},
+      {"a 144 KB file whose first key grows by 10 bytes, ulimit -f 100", File::Large, 14, Limit::HundredKiB, Cut::None,
+       0, false, ERROR_FILE_SIZE_LIMIT},
+      // Its first byte is the old one: the room its end takes was appended (no room reserved), and is cut off again.
+      {"cut after the first byte, where no room can be reserved", File::Large, 14, Limit::None, Cut::AfterFirstByte,
+       EIO, false, ERROR_GEN_FAILURE},
+      {"cut midway", File::Large, 14, Limit::None, Cut::Midway, ENOSPC, false, ERROR_DISK_FULL},
+      {"cut at the last byte", File::Large, 14, Limit::None, Cut::AtLastByte, EFBIG, false, ERROR_FILE_SIZE_LIMIT},
+      {"a small file's 200,000-byte value cut midway", File::Small, 200000, Limit::None, Cut::Midway, EIO, false,
+       ERROR_GEN_FAILURE},
+      {"a shorter text cut at its last byte", File::Large, 1, Limit::None, Cut::AtLastByte, EIO, false,
+       ERROR_GEN_FAILURE},
+      {"cut midway, and the put-back fails too", File::Large, 14, Limit::None, Cut::Midway, EIO, true,
+       ERROR_FILE_MAY_BE_DAMAGED},
+  };
+  for (const InPlaceDoor& door : InPlaceDoors()) {
+    for (const auto& row : rows) {
+      SCOPED_TRACE(std::string(door.name) + ", " + row.name);
+      TempDir dir, reference;
+      const std::string file = dir / "s.dao", expected = reference / "s.dao";
+      const std::string old = row.file == File::Small ? door.small : door.small + door.bulk;
+      const std::string value(row.value, 'v');
+      // The text the save writes, as a save with room for a temporary file and no limit writes it.
+      Put(expected, old);
+      plat::IniStore::ClearCache();
+      ASSERT_EQ(door.save(expected, value), 0u);
+      const std::string written = ReadAll(expected);
+      const std::size_t length = written.size();
+      Put(file, old);
+      const ino_t inode = Inode(file);
+      const rlim_t limit = row.limit == Limit::AtNewLength         ? length
+                           : row.limit == Limit::OneUnderNewLength ? length - 1
+                           : row.limit == Limit::HundredKiB        ? 100 * 1024
+                                                                   : RLIM_INFINITY;
+      const std::size_t cutAt = row.cut == Cut::AfterFirstByte ? 1
+                                : row.cut == Cut::Midway       ? length / 2
+                                : row.cut == Cut::AtLastByte   ? length - 1
+                                                               : kNone;
+      plat::IniStore::ClearCache();
+      const std::vector<std::string> answer = RunAtOnce(1, [&](int) {
+        const plat::FileFaultHook readOnly = plat::ReadOnlyFolderFaults(dir.Path().string());
+        plat::FileFaultScope faults([&](plat::FileStep step, const std::string& path) {
+          return step == plat::FileStep::Reserve && row.cut == Cut::AfterFirstByte ? EOPNOTSUPP : readOnly(step, path);
+        });
+        std::optional<plat::FileWriteCutScope> cut;
+        if (cutAt != kNone) cut.emplace(cutAt, row.error, row.lasting);
+        struct rlimit limited {};
+        ::getrlimit(RLIMIT_FSIZE, &limited);
+        limited.rlim_cur = limit;
+        if (::setrlimit(RLIMIT_FSIZE, &limited) != 0) return std::string("no limit");
+        return std::to_string(door.save(file, value));
+      });
+      EXPECT_EQ(answer[0], std::to_string(row.expected));  // empty: the child was killed (SIGXFSZ)
+      EXPECT_EQ(Inode(file), inode);  // written in place
+      if (row.expected == ERROR_FILE_MAY_BE_DAMAGED) continue;
+      EXPECT_TRUE(ReadAll(file) == (row.expected ? old : written)) << ReadAll(file).size() << " bytes";
+      EXPECT_EQ(Entries(dir.Path()), 1);
+    }
+  }
+  EXPECT_NE(plat::SystemErrorText(ERROR_FILE_SIZE_LIMIT).find("file-size limit"), std::string::npos);
+  EXPECT_NE(plat::SystemErrorText(ERROR_FILE_MAY_BE_DAMAGED).find("may be damaged"), std::string::npos);
 }
 
 // Under another user's read lock, a save of the user's own file holds the user's own lock. Where its lock file is

@@ -201,7 +201,7 @@ TEST_F(PrivateProfileTest, FailedWritesAreReportedAndLoseNothing) {
   ::setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_FALSE(written);
-  EXPECT_EQ(error, ERROR_DISK_FULL);
+  EXPECT_EQ(error, ERROR_FILE_SIZE_LIMIT);  // the limit named, not a full disk
   EXPECT_EQ(Get(file, "S", "k"), "old");  // neither the file nor the cache holds the failed edit
   EXPECT_EQ(ReadAll(file), "[S]\r\nk=old\r\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);  // no temporary left
