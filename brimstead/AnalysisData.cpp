@@ -114,6 +114,7 @@ CAnalysisData& CAnalysisData::operator=(const CAnalysisData& other) {
   m_DRCReportFile = other.m_DRCReportFile;
   for (int i = 0; i < 4; ++i)
     m_PageFlags[i] = other.m_PageFlags[i];
+  m_LoadedFrom = other.m_LoadedFrom;
   return *this;
 }
 

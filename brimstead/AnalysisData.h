@@ -157,6 +157,8 @@ public:
   }
   // Whether `path` (absolute) is the host's copy of the settings: its last configuration, or the one it asked to load.
   bool IsHostsConfiguration(const CString& path) const;
+  // Whether the settings are those of the host's last configuration: they were last loaded from the file it names.
+  bool HoldsLastConfiguration() const;
 
   BYTE GetUnkeyedFlag() const { return m_bUnkeyedFlag; }
   // Whether the frequency sweep can run: both bounds positive, the maximum at least the minimum and finite (a
@@ -205,6 +207,10 @@ public:
   // File-name state flags of the pages; the first two are the reload markers (settings loaded from a file; the
   // start page's choice is "New"). Every load sets them to 1 and 0.
   BYTE m_PageFlags[4] = {0, 1, 0, 1};
+  // The settings file (absolute) the settings were last loaded from, empty for none: every load sets it, and a reset of
+  // the user's settings empties it. The start page's "Use last configuration" shows chosen only while it is the host's
+  // last configuration.
+  CString m_LoadedFrom;
 
 protected:
   // The options-section name of this record's kind ("OPTIONS", "OPTIONS_DW", ...).

@@ -251,6 +251,7 @@ bool CAnalysisData::Load(const char* path) {
   m_PageFlags[1] = 0;
   // Absolute, as the project path is: the board section finds a bare stored project name beside this file.
   m_SettingsPath = AbsolutePath(path);
+  m_LoadedFrom = m_SettingsPath;
   return true;
 }
 
@@ -276,6 +277,11 @@ bool CAnalysisData::IsHostsConfiguration(const CString& path) const {
     if (!name.IsEmpty() && PathsEqual(path, AbsolutePath(name)))
       return true;
   return false;
+}
+
+bool CAnalysisData::HoldsLastConfiguration() const {
+  const CString last = LastConfiguration();
+  return !last.IsEmpty() && !m_LoadedFrom.IsEmpty() && PathsEqual(m_LoadedFrom, AbsolutePath(last));
 }
 
 bool CAnalysisData::ReadBoardSection() {

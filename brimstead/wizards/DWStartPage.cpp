@@ -38,12 +38,14 @@ BOOL CDWStartPage::OnInitDialog() {
   CDWPage::OnInitDialog();
   MakeCaptionsBold({IDC_NEW, IDC_USE_LAST, IDC_LOAD_SAVED});
   m_UseLast.SubclassDlgItem(IDC_USE_LAST, this);
-  // The wizard started from the copy the host's buffer names.
+  // The wizard starts from the copy the host's buffer names where it loads: the dialog loads it as it opens, once
+  // this page is made, so the choice is judged by whether it will load, and the offer is shown before it is made.
+  ShowLastConfiguration();
   const CAnalysisData& record = Record();
-  m_nStartChoice = record.m_pSettingsCopyBuffer && record.m_pSettingsCopyBuffer[0] ? 1 : 0;
+  const CString copy = record.m_pSettingsCopyBuffer ? record.m_pSettingsCopyBuffer : "";
+  m_nStartChoice = !copy.IsEmpty() && record.CanLoad(copy) ? 1 : 0;
   EnableControl(IDC_LOAD, m_nStartChoice == 2);
   UpdateData(FALSE);
-  ShowLastConfiguration();
   return TRUE;
 }
 
@@ -66,11 +68,12 @@ void CDWStartPage::ShowLastConfiguration() {
   const bool last = !record->LastConfigurationToLoad().IsEmpty();
   EnableControl(IDC_USE_LAST, last);
   EnableControl(IDC_USE_LAST_LABEL, last);
-  if (last)
-    return;
-  if (m_nStartChoice == 1)
+  // The settings are no longer the last configuration's once the host's buffer names another file (or none), or a
+  // load read another file into them.
+  if (m_nStartChoice == 1 && !record->HoldsLastConfiguration())
     m_nStartChoice = -1;
-  CheckDlgButton(IDC_USE_LAST, BST_UNCHECKED);
+  if (!last || m_nStartChoice == -1)
+    CheckDlgButton(IDC_USE_LAST, BST_UNCHECKED);
 }
 
 LRESULT CDWStartPage::CUseLastButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -158,6 +161,8 @@ void CDWStartPage::OnUseLast() {
     return;
   }
   Record().SettleLastConfiguration(true);
+  // The reset before the load showed the choice as none: now the settings are the last configuration's.
+  m_nStartChoice = 1;
   RefreshControls();
   if (m_pOwner) {
     // The loaded record's check decides Finish's caption and the steps' states.

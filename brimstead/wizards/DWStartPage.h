@@ -29,12 +29,13 @@ public:
   BOOL OnSetActive() override;
   void DoDataExchange(CDataExchange* pDX) override;
   // "Use last configuration" is offered (enabled, with its label) exactly while there is a last configuration to load,
-  // and shown chosen only then: without one, no choice shows chosen rather than it. Nothing while the page has no
-  // window.
+  // and shown chosen only while the settings are those of the last configuration (CAnalysisData::
+  // HoldsLastConfiguration): once the host names another file or none, or another file was loaded, no choice shows
+  // chosen rather than it. Nothing while the page has no window.
   void ShowLastConfiguration();
 
-  // 0 "New", 1 "Use last configuration", 2 "Load saved configuration"; -1 none (the last configuration the settings
-  // came from is gone).
+  // 0 "New", 1 "Use last configuration", 2 "Load saved configuration"; -1 none (the settings came from a last
+  // configuration the host's buffer no longer names).
   int m_nStartChoice = 0;
 
   // A fresh default record of the record's kind in its place, keeping what the host handed in.

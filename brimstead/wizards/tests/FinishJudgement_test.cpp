@@ -1323,12 +1323,25 @@ TEST_F(FinishJudgement, AHostsLastConfigurationLoadsAtItsClickWhateverPageShowsO
     LoadedThenNewBuffer,       // a loaded at its click, then a new empty buffer: no last configuration any more
     SaveNamesCopy,             // no load: the save at Close (the host keeps the wizard) names a copy in the buffer
     SaveEmptiesBuffer,         // no load: the save at Close refuses the copy the buffer names (a folder), emptying it
+    LoadedThenChanged,         // a loaded (row.first), the user on the next page, the buffer changed (row.change), Back
   };
-  const struct {
-    const char* name;
+  // How a was loaded first: lent in the host's buffer before the wizard opened, the host's load, the user's click on
+  // a buffer the host lent the open wizard; or the wizard opened on a buffer naming a missing file or a text file.
+  enum class First { Lent, HostsLoad, UsersClick, LentMissing, LentText };
+  // What the host did while the user was on the next page: "Use last configuration" stays chosen only while the
+  // settings are those of the file the buffer names. The host's load of another file is its "Use last configuration"
+  // in the decoupling and extractor wizards, and names no last configuration in the bypass and via-model ones.
+  enum class Change {
+    None, AnotherFile, MissingFile, TextFile, EmptyBuffer, EmptyThenAnother, NullBuffer, SameFile, HostLoadsAnother
+  };
+  struct TableRow {
+    std::string name;
     Before before;
     bool modal = false;
-  } rows[] = {
+    First first = First::HostsLoad;
+    Change change = Change::None;
+  };
+  std::vector<TableRow> rows = {
       {"on the start page", Before::StartPage},
       {"on another page", Before::AnotherPage},
       {"on a page that refuses to be left", Before::RefusingPage},
@@ -1351,13 +1364,38 @@ TEST_F(FinishJudgement, AHostsLastConfigurationLoadsAtItsClickWhateverPageShowsO
       {"two loads before the clicks, modal", Before::TwoLoads, true},
       {"the file gone before the click, modal", Before::FileGone, true},
   };
+  const std::pair<First, const char*> firsts[] = {
+      {First::Lent, "a lent before opening"}, {First::HostsLoad, "a loaded by the host"},
+      {First::UsersClick, "a loaded at the user's click"}};
+  const std::pair<Change, const char*> changes[] = {
+      {Change::AnotherFile, "a new buffer naming another file"},
+      {Change::MissingFile, "a new buffer naming a missing file"},
+      {Change::TextFile, "a new buffer naming a text file"}, {Change::EmptyBuffer, "a new empty buffer"},
+      {Change::EmptyThenAnother, "a new empty buffer, then one naming another file"},
+      {Change::NullBuffer, "a null buffer"}, {Change::SameFile, "a new buffer naming a, spelt otherwise"},
+      {Change::HostLoadsAnother, "the host's load of another file"}};
+  for (const bool modal : {false, true}) {
+    const auto add = [&](const std::string& name, First first, Change change) {
+      rows.push_back({name + (modal ? ", modal" : ""), Before::LoadedThenChanged, modal, first, change});
+    };
+    for (const auto& [first, firstName] : firsts)
+      for (const auto& [change, changeName] : changes)
+        add(std::string(firstName) + ", " + changeName, first, change);
+    add("opened on a missing file", First::LentMissing, Change::None);
+    add("opened on a text file", First::LentText, Change::None);
+  }
   const fs::path last = dir / "x.dao", named = dir / "named.dao", folder = dir / "folder.dao";
   fs::create_directory(folder);
   const fs::path files[] = {dir / "a.dao", dir / "b.dao", dir / "c.dao"};
+  const fs::path other = dir / "other.dao", missing = dir / "missing.dao", notes = dir / "notes.txt";
   automation.Reply(plat::SystemUiKind::MessageBox, {IDOK, {}, 0}, "", true);
-  for (const Wizard kind : {Wizard::Decoupling, Wizard::Extractor}) {
+  for (const Wizard kind : {Wizard::Decoupling, Wizard::Extractor, Wizard::Bypass, Wizard::ViaModel}) {
+    // The bypass and via-model loads name no last configuration: their start pages have the rows of the other ways.
+    const bool offersLoads = kind == Wizard::Decoupling || kind == Wizard::Extractor;
     for (const auto& row : rows) {
       if (row.before == Before::RefusingPage && kind != Wizard::Decoupling)
+        continue;
+      if (!offersLoads && (row.before != Before::LoadedThenChanged || row.first == First::HostsLoad))
         continue;
       SCOPED_TRACE(std::to_string(static_cast<int>(kind)) + " " + row.name);
       const std::string text = SettingsText(kind, kind == Wizard::Decoupling ? "Analysis=Lumped\r\n" : "", "VCC_3V3");
@@ -1366,9 +1404,92 @@ TEST_F(FinishJudgement, AHostsLastConfigurationLoadsAtItsClickWhateverPageShowsO
       for (const fs::path& file : files)
         std::ofstream(file, std::ios::binary | std::ios::trunc) << linear;
       std::ofstream(named, std::ios::binary | std::ios::trunc) << linear;
+      // (A close may have written the copy into the file the buffer named.)
+      std::ofstream(other, std::ios::binary | std::ios::trunc) << text + "FreqSweepMode=Logarithmic\r\n";
+      std::ofstream(notes, std::ios::binary | std::ios::trunc) << "no settings here\r\n";
+      fs::remove(missing);
       const bool loadsFiles = row.before >= Before::TwoLoadsNewBuffer;
       char hostBuffer[MAX_PATH] = "";
+      char newBuffer[MAX_PATH] = "";
+      const bool lends = row.first == First::Lent || row.first == First::LentMissing || row.first == First::LentText;
+      const fs::path lentFile = row.first == First::Lent ? files[0] : row.first == First::LentMissing ? missing : notes;
+      if (lends)
+        CopyWholeName(hostBuffer, lentFile.string().c_str());
+      // The start choice shown, as "New", "Use last configuration", "Load saved configuration" checked (1) or not.
+      const auto chosen = [&] {
+        std::string shown;
+        for (const int id : {CDWStartPage::IDC_NEW, CDWStartPage::IDC_USE_LAST, CDWStartPage::IDC_LOAD_SAVED})
+          shown += ::SendMessage(Dialog().GetPageItem(id, CDWStartPage::IDD), BM_GETCHECK, 0, 0) == BST_CHECKED ? '1'
+                                                                                                           : '0';
+        return shown;
+      };
+      const auto offered = [&] {
+        return ::IsWindowEnabled(Dialog().GetPageItem(CDWStartPage::IDC_USE_LAST, CDWStartPage::IDD)) != FALSE &&
+               ::IsWindowEnabled(Dialog().GetPageItem(CDWStartPage::IDC_USE_LAST_LABEL, CDWStartPage::IDD)) != FALSE;
+      };
+      const auto changed = [&] {
+        CAnalysisData& record = *GetAnalysisData();
+        const HWND useLast = Dialog().GetPageItem(CDWStartPage::IDC_USE_LAST, CDWStartPage::IDD);
+        ASSERT_NE(Page(CDWStartPage::IDD, ActivePageId() != CDWStartPage::IDD), nullptr);
+        if (row.first == First::LentMissing || row.first == First::LentText) {
+          EXPECT_EQ(chosen(), "100") << "nothing loaded: new settings";
+          EXPECT_TRUE(offered());
+          EXPECT_EQ(record.m_nFreqSweepMode, SweepAdaptive);
+          return;
+        }
+        if (row.first == First::HostsLoad) {
+          ASSERT_TRUE(api->LoadSettings(files[0].string().c_str()));
+        } else if (row.first == First::UsersClick) {
+          CopyWholeName(hostBuffer, files[0].string().c_str());
+          api->SetSettingsCopyBuffer(hostBuffer);
+          Pump();
+          Click(useLast);
+        }
+        Pump();
+        ASSERT_EQ(chosen(), "010");
+        ASSERT_EQ(record.m_nFreqSweepMode, SweepLinear) << "a's settings";
+        Click(BarButton(brimwiz::IDC_WIZ_NEXT));
+        ASSERT_NE(ActivePageId(), CDWStartPage::IDD) << "on the next page";
+        const auto lend = [&](const fs::path& file) {
+          CopyWholeName(newBuffer, file.string().c_str());
+          api->SetSettingsCopyBuffer(newBuffer);
+        };
+        switch (row.change) {
+          case Change::AnotherFile: lend(other); break;
+          case Change::MissingFile: lend(missing); break;
+          case Change::TextFile: lend(notes); break;
+          case Change::EmptyBuffer: api->SetSettingsCopyBuffer(newBuffer); break;
+          case Change::EmptyThenAnother:
+            api->SetSettingsCopyBuffer(newBuffer);
+            Pump();
+            lend(other);
+            break;
+          case Change::NullBuffer: api->SetSettingsCopyBuffer(nullptr); break;
+          case Change::SameFile: lend(dir / "." / "a.dao"); break;
+          case Change::HostLoadsAnother: ASSERT_TRUE(api->LoadSettings(other.string().c_str())); break;
+          case Change::None: break;
+        }
+        Pump();
+        // (The decoupling and extractor loads made the start page current.)
+        if (ActivePageId() != CDWStartPage::IDD)
+          Click(BarButton(brimwiz::IDC_WIZ_BACK));
+        ASSERT_EQ(ActivePageId(), CDWStartPage::IDD) << "back";
+        const bool loadsOther = row.change == Change::HostLoadsAnother;
+        const bool stillA = row.change == Change::NullBuffer || row.change == Change::SameFile;
+        EXPECT_EQ(chosen(), stillA || (loadsOther && offersLoads) ? "010" : "000")
+            << "chosen only while the settings are those of the file the buffer names";
+        EXPECT_EQ(offered(), row.change != Change::EmptyBuffer);
+        EXPECT_EQ(record.m_nFreqSweepMode, loadsOther ? SweepLogarithmic : SweepLinear) << "still a's settings";
+        if (row.change == Change::AnotherFile || row.change == Change::EmptyThenAnother) {
+          // Loaded, the file the buffer names now is chosen.
+          Click(useLast);
+          EXPECT_EQ(chosen(), "010");
+          EXPECT_EQ(record.m_nFreqSweepMode, SweepLogarithmic);
+        }
+      };
       const auto body = [&] {
+        if (row.before == Before::LoadedThenChanged)
+          return changed();
         CAnalysisData& record = *GetAnalysisData();
         const bool another = row.before == Before::AnotherPage || row.before == Before::NullBufferOnAnotherPage;
         if (another)
@@ -1508,6 +1629,8 @@ TEST_F(FinishJudgement, AHostsLastConfigurationLoadsAtItsClickWhateverPageShowsO
       };
       if (row.modal) {
         Prepare(kind, false);
+        if (lends)
+          api->SetSettingsCopyBuffer(hostBuffer);
         automation.Then([&] {
           body();
           if (api->GetWizardWindow())
@@ -1519,7 +1642,11 @@ TEST_F(FinishJudgement, AHostsLastConfigurationLoadsAtItsClickWhateverPageShowsO
         ASSERT_TRUE(api->CreateModeless());
         body();
       } else {
-        Open(kind, false);
+        Prepare(kind, false);
+        if (lends)
+          api->SetSettingsCopyBuffer(hostBuffer);
+        ASSERT_TRUE(api->CreateModeless());
+        Pump();
         body();
       }
       CloseWizard();
