@@ -22,7 +22,8 @@ void StartGridLibrary() {
 }
 
 void StopGridLibrary() {
-  // Nothing to release: the grid's process-wide state goes with the static objects.
+  // Nothing to release here: the grid's process-wide state goes with the static objects, and its window classes,
+  // clipboard data and resources with the library (CModuleApp::ExitInstance).
   TerminateGridLibrary();
 }
 

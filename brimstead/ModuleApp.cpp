@@ -1,5 +1,6 @@
 #include "brimstead/ModuleApp.h"
 
+#include "platform/base/LibraryUnload.h"
 #include "platform/base/ResourceTable.h"
 
 namespace {
@@ -26,7 +27,13 @@ CModuleApp::~CModuleApp() {
 
 int CModuleApp::ExitInstance() {
   RemoveKeyboardHook();
-  return CWinApp::ExitInstance();
+  const int code = CWinApp::ExitInstance();
+  // The exit is the module's unload (ModuleEntry.cpp): what the library registered with the platform (the grid's
+  // window classes, timers, resources, ...) goes while its code is still mapped, so that nothing calls into it
+  // once it is unmapped and a later load registers everything afresh. In a program that links the module in,
+  // nothing is taken back.
+  plat::ReleaseLibraryRegistrations(m_hInstance);
+  return code;
 }
 
 void CModuleApp::UseKeyboardHook(bool use) {

@@ -21,7 +21,8 @@ public:
   CModuleApp(const CModuleApp&) = delete;
   CModuleApp& operator=(const CModuleApp&) = delete;
 
-  // Removes the hook whatever its use count, then the class library's exit.
+  // Removes the hook whatever its use count, then the class library's exit; then, in a loaded library, takes back
+  // everything the library registered with the platform.
   int ExitInstance() override;
 
   // use = true: installs the hook when none is installed and counts one use when a hook is there (a failed

@@ -4,6 +4,8 @@
 #include "host/HostCallbackLog.h"
 #include "platform/base/ProgramLauncher.h"
 #include "platform/base/ResourceTable.h"
+#include "platform/base/SystemError.h"
+#include "platform/base/tests/LoadedLibrary.h"
 #include "platform/base/tests/TempDir.h"
 #include "platform/framework/CWinApp.h"
 #include "platform/window/Pump.h"
@@ -20,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -264,6 +267,99 @@ TEST_F(ModuleLibrary, TheStandInWizardsWriteNoTraceUnlessAFileIsNamed) {
   ASSERT_EQ(dlclose(library), 0);   // the wizard goes with the library: every point that traces was passed
   EXPECT_FALSE(std::filesystem::exists(oldTrace));
 }
+
+// What the module registered with the platform goes with it when the host unloads it, and a later load, elsewhere,
+// registers it afresh: the grid's global window class (which a dialog template or a host names), its plain classes,
+// its pictures and texts, and a grid window the host made of the class and left open. Each row runs in a child
+// process, since a registration left behind calls into the unloaded code there.
+struct RegisteredRow {
+  const char* name;
+  bool gridMadeBefore;   // the host makes a window of the grid's class before the unload and leaves it open
+  bool reload;           // the module is loaded again (at another address) before the check
+  // The check after the unload (and the reload): true when the host finds what it should.
+  bool (*check)(const LoadedLibrary* reloaded, HWND madeBefore);
+};
+
+void PrintTo(const RegisteredRow& row, std::ostream* out) { *out << row.name; }
+
+HWND MakeGridByName() {
+  return CreateWindowEx(0, "CGXGridWnd", "grid", WS_OVERLAPPED | WS_VSCROLL, 0, 0, 200, 120, nullptr, nullptr,
+                        plat::ResourceTable::ModuleHandle("brimstead"), nullptr);
+}
+
+bool RefusedAsUnknown(const char* className) {
+  SetLastError(0);
+  return !CreateWindowEx(0, className, "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                         plat::ResourceTable::ModuleHandle("brimstead"), nullptr) &&
+         GetLastError() == ERROR_CANNOT_FIND_WND_CLASS;
+}
+
+// A grid window made by name that lives, paints and goes, its class's procedure in the library loaded now.
+bool GridWorks(const LoadedLibrary* reloaded) {
+  WNDCLASS wc{};
+  if (!GetClassInfo(nullptr, "CGXGridWnd", &wc) || !reloaded->Holds(reinterpret_cast<const void*>(wc.lpfnWndProc)))
+    return false;
+  HWND grid = MakeGridByName();
+  if (!grid) return false;
+  ShowWindow(grid, SW_SHOW);
+  UpdateWindow(grid);
+  return DestroyWindow(grid) && !IsWindow(grid);
+}
+
+bool GridPicture() {
+  const HINSTANCE grid = plat::ResourceTable::ModuleHandle("grid");
+  HRSRC found = FindResource(grid, MAKEINTRESOURCE(20024), RT_BITMAP);
+  return found && SizeofResource(grid, found) > 40 && LockResource(LoadResource(grid, found)) != nullptr;
+}
+
+const RegisteredRow kRegisteredRows[] = {
+    {"grid class made by name after the unload", false, false,
+     [](const LoadedLibrary*, HWND) { return RefusedAsUnknown("CGXGridWnd"); }},
+    {"grid class made by name after a reload", false, true,
+     [](const LoadedLibrary* reloaded, HWND) { return GridWorks(reloaded); }},
+    {"grid window made by name and left open at the unload", true, false,
+     [](const LoadedLibrary*, HWND before) { return !IsWindow(before) && RefusedAsUnknown("CGXGridWnd"); }},
+    {"grid window left open, then a reload", true, true,
+     [](const LoadedLibrary* reloaded, HWND before) { return !IsWindow(before) && GridWorks(reloaded); }},
+    {"plain grid class after the unload", false, false,
+     [](const LoadedLibrary*, HWND) { return RefusedAsUnknown("GXWND"); }},
+    {"plain grid class after a reload", false, true, [](const LoadedLibrary*, HWND) {
+       WNDCLASS wc{};
+       return GetClassInfo(plat::ResourceTable::ModuleHandle("brimstead"), "GXWND", &wc) != FALSE;
+     }},
+    {"grid pictures and texts after the unload", false, false, [](const LoadedLibrary*, HWND) {
+       char text[64] = {};
+       return !GridPicture() && LoadString(plat::ResourceTable::ModuleHandle("grid"), 20139, text, sizeof text) == 0;
+     }},
+    {"grid pictures after a reload", false, true, [](const LoadedLibrary*, HWND) { return GridPicture(); }},
+};
+
+std::string RegisteredRowName(const ::testing::TestParamInfo<RegisteredRow>& info) {
+  std::string name = info.param.name;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+class WhatTheModuleRegistered : public ModuleLibrary, public ::testing::WithParamInterface<RegisteredRow> {};
+
+TEST_P(WhatTheModuleRegistered, GoesWithTheUnloadAndComesBackWithTheNextLoad) {
+  const RegisteredRow& row = GetParam();
+  EXPECT_EXIT(
+      {
+        LoadedLibrary first(BRIM_MODULE_LIBRARY);
+        if (!first.Loaded()) std::_Exit(2);
+        HWND before = row.gridMadeBefore ? MakeGridByName() : nullptr;
+        if (row.gridMadeBefore && !before) std::_Exit(3);
+        if (first.Unload() != 0 || !first.Reserved()) std::_Exit(4);
+        std::optional<LoadedLibrary> second;
+        if (row.reload && !second.emplace(BRIM_MODULE_LIBRARY).Loaded()) std::_Exit(5);
+        std::_Exit(row.check(row.reload ? &*second : nullptr, before) ? 0 : 6);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, WhatTheModuleRegistered, ::testing::ValuesIn(kRegisteredRows), RegisteredRowName);
 
 // A host that ends with modeless wizards open, as a host application does when its user quits
 // (brimstead_exit_host): it opens the wizards of the objects named in order (a later object takes the record, and

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/base/CObject.h"
+#include "platform/base/LibraryUnload.h"
 
 namespace {
 
@@ -17,6 +18,16 @@ Registry& TheRegistry() {
   static auto& registry = *new Registry;
   return registry;
 }
+
+// A class described in an unloading library can no longer be made by name.
+void TakeBackClasses(const plat::LibraryImage& library) {
+  auto& r = TheRegistry();
+  std::lock_guard lock(r.mutex);
+  std::erase_if(r.byName, [&](const auto& kv) { return library.Contains(kv.second); });
+}
+
+const bool kTakesBackClasses =
+    plat::detail::AddLibraryTakeBack(plat::detail::TakeBackStage::Tables, &TakeBackClasses);
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "platform/base/ProcessEnd.h"
 
+#include "platform/base/LibraryUnload.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,6 +34,15 @@ void WatchTheMainThreadsEnd() {
 }
 
 const bool kWatching = (WatchTheMainThreadsEnd(), true);
+
+// Work in an unloading library cannot run at the end.
+void TakeBackWork(const LibraryImage& library) {
+  EndWork& end = TheEndWork();
+  std::lock_guard lock(end.mutex);
+  std::erase_if(end.work, [&](void (*work)()) { return library.Contains(reinterpret_cast<const void*>(work)); });
+}
+
+const bool kTakesBackWork = detail::AddLibraryTakeBack(detail::TakeBackStage::Tables, &TakeBackWork);
 
 }  // namespace
 

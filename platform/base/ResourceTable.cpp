@@ -9,6 +9,7 @@
 
 #include "platform/base/CString.h"
 #include "platform/base/CodePage.h"
+#include "platform/base/LibraryUnload.h"
 
 namespace plat {
 namespace {
@@ -112,6 +113,28 @@ void ResourceTable::AddResource(HINSTANCE module, LPCSTR type, LPCSTR name, std:
   t.entries.push_back(Entry{module, bytes});
   t.index.emplace(std::move(key), t.entries.size() - 1);
 }
+
+namespace {
+
+// The bytes are not copied: those that lie in an unloading library go with it, whatever module they were
+// registered under (a library registers for several), and a later load registers them again.
+void TakeBackResources(const LibraryImage& library) {
+  auto& t = TheTable();
+  std::lock_guard lock(t.mutex);
+  std::erase_if(t.strings, [&](const auto& kv) { return library.Contains(kv.second.data()); });
+  for (auto it = t.index.begin(); it != t.index.end();) {
+    if (library.Contains(t.entries[it->second].bytes.data())) {
+      t.entries[it->second] = Entry{nullptr, {}};
+      it = t.index.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+const bool kTakesBackResources = detail::AddLibraryTakeBack(detail::TakeBackStage::Tables, &TakeBackResources);
+
+}  // namespace
 
 void ResourceTable::RemoveModule(HINSTANCE module) {
   auto& t = TheTable();

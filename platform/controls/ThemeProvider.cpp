@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/base/LibraryUnload.h"
+
 namespace plat {
 namespace {
 
@@ -18,6 +20,11 @@ ThemeProvider*& Installed() {
   static ThemeProvider* provider = nullptr;
   return provider;
 }
+
+// A provider whose code lies in an unloading library leaves the controls unthemed.
+const bool kTakesBackTheme = detail::AddLibraryTakeBack(detail::TakeBackStage::Tables, [](const LibraryImage& library) {
+  if (library.HoldsObject(Installed())) Installed() = nullptr;
+});
 
 }  // namespace
 

@@ -1,11 +1,25 @@
 #include "platform/framework/WindowMap.h"
 
+#include "platform/base/LibraryUnload.h"
 #include "platform/framework/CWnd.h"
 
 namespace plat {
 
 namespace {
 CreationHook* g_innermost = nullptr;
+
+// A window whose object belongs to an unloading library (its class's code lies there) goes with it, while that
+// code can still answer its last messages.
+void DestroyLibraryObjectsWindows(const LibraryImage& library) {
+  std::vector<HWND> gone;
+  for (const auto& [hwnd, wnd] : WindowMap::Instance().Permanents())
+    if (library.HoldsObject(wnd)) gone.push_back(hwnd);
+  for (HWND hwnd : gone)
+    if (::IsWindow(hwnd)) ::DestroyWindow(hwnd);
+}
+
+const bool kTakesBackWindows =
+    detail::AddLibraryTakeBack(detail::TakeBackStage::WindowsFirst, &DestroyLibraryObjectsWindows);
 }  // namespace
 
 WindowMap& WindowMap::Instance() {

@@ -30,6 +30,7 @@ class WindowMap {
   CWnd* Temporary(HWND hwnd);  // made on demand
   void DeleteTemporaries();
   std::size_t TemporaryCount() const { return temporary_.size(); }
+  const std::unordered_map<HWND, CWnd*>& Permanents() const { return permanent_; }
 
  private:
   std::unordered_map<HWND, CWnd*> permanent_;

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/base/GlobalMemory.h"
+#include "platform/base/LibraryUnload.h"
 #include "platform/ole/OleApi.h"
 
 namespace {
@@ -75,6 +76,21 @@ class ObjectDataObject final : public ComObject<IDataObject, IID_IDataObject> {
 
 // The data object kept between OleSetClipboard and OleFlushClipboard.
 IDataObject* gClipboardSource = nullptr;
+
+// An unloading library's servers are no longer found, and its data object behind the clipboard is let go while
+// its code is still there (the clipboard keeps the block it rendered).
+bool MadeIn(const std::function<IUnknown*()>& create, const plat::LibraryImage& library) {
+  if (!create) return false;
+  if (auto* fn = create.target<IUnknown* (*)()>()) return library.Contains(reinterpret_cast<const void*>(*fn));
+  return library.Contains(&create.target_type());
+}
+
+void TakeBackOle(const plat::LibraryImage& library) {
+  std::erase_if(Servers(), [&](const auto& kv) { return MadeIn(kv.second.create, library); });
+  if (library.HoldsObject(gClipboardSource)) std::exchange(gClipboardSource, nullptr)->Release();
+}
+
+const bool kTakesBackOle = plat::detail::AddLibraryTakeBack(plat::detail::TakeBackStage::Tables, &TakeBackOle);
 
 std::vector<BYTE> BlockBytes(HGLOBAL block) {
   std::vector<BYTE> bytes;

@@ -1,11 +1,17 @@
 #include "platform/window/AutomationProvider.h"
 
+#include "platform/base/LibraryUnload.h"
 #include "platform/window/MessageQueue.h"
 
 namespace plat {
 
 namespace {
 AutomationProvider* g_provider = nullptr;
+
+// A provider whose code lies in an unloading library is no longer asked.
+const bool kTakesBackProvider = detail::AddLibraryTakeBack(detail::TakeBackStage::Tables, [](const LibraryImage& library) {
+  if (library.HoldsObject(g_provider)) g_provider = nullptr;
+});
 std::vector<ShownRecord>& Log() {
   static auto& log = *new std::vector<ShownRecord>;
   return log;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/LibraryUnload.h"
 #include "platform/base/VirtualClock.h"
 #include "platform/window/AutomationProvider.h"
 #include "platform/window/InputRouter.h"
@@ -149,6 +150,19 @@ bool MessageQueue::RemoveHook(HHOOK hook) {
   hooks_.erase(it);
   return true;
 }
+
+void MessageQueue::TakeBackHooks(const LibraryImage& library) {
+  std::vector<HHOOK> gone;
+  for (const Hook& h : hooks_)
+    if (library.Contains(reinterpret_cast<const void*>(h.proc))) gone.push_back(h.handle);
+  for (HHOOK h : gone) RemoveHook(h);
+}
+
+namespace {
+const bool kTakesBackHooks = detail::AddLibraryTakeBack(detail::TakeBackStage::Tables, [](const LibraryImage& library) {
+  MessageQueue::Instance().TakeBackHooks(library);
+});
+}  // namespace
 
 bool MessageQueue::HasHooks(int idHook) const {
   return std::any_of(hooks_.begin(), hooks_.end(), [&](const Hook& h) { return h.id == idHook; });

@@ -19,6 +19,8 @@
 
 namespace plat {
 
+class LibraryImage;
+
 // Thrown when a message loop has nothing to do, no timer is due and no automation provider or event source
 // can supply input: a headless run would otherwise hang forever.
 class MessageLoopStalled : public std::runtime_error {
@@ -63,6 +65,8 @@ class MessageQueue {
   // Calls the first hook of a chain; 0 when the chain is empty.
   LRESULT RunChain(int idHook, int code, WPARAM wParam, LPARAM lParam);
   bool HasHooks(int idHook) const;
+  // Removes the hooks whose procedure lies in an unloading library.
+  void TakeBackHooks(const LibraryImage& library);
 
   EventSource* eventSource = nullptr;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/LibraryUnload.h"
 #include "platform/base/VirtualClock.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/WindowManager.h"
@@ -58,6 +59,16 @@ bool TimerTable::Kill(HWND hwnd, UINT_PTR id) {
 void TimerTable::KillWindowTimers(HWND hwnd) {
   std::erase_if(timers_, [&](const Timer& t) { return t.hwnd == hwnd; });
 }
+
+void TimerTable::TakeBack(const LibraryImage& library) {
+  std::erase_if(timers_, [&](const Timer& t) { return library.Contains(reinterpret_cast<const void*>(t.proc)); });
+}
+
+namespace {
+const bool kTakesBackTimers = detail::AddLibraryTakeBack(detail::TakeBackStage::Tables, [](const LibraryImage& library) {
+  TimerTable::Instance().TakeBack(library);
+});
+}  // namespace
 
 void TimerTable::Clear() {
   timers_.clear();

@@ -14,6 +14,8 @@
 
 namespace plat {
 
+class LibraryImage;
+
 class TimerTable {
  public:
   static TimerTable& Instance();
@@ -22,6 +24,8 @@ class TimerTable {
   bool Kill(HWND hwnd, UINT_PTR id);
   void KillWindowTimers(HWND hwnd);
   void Clear();
+  // Drops the timers whose procedure lies in an unloading library.
+  void TakeBack(const LibraryImage& library);
 
   // Fills a WM_TIMER for the first due timer that passes the filter; with remove, re-arms it.
   bool TakeDue(MSG* out, HWND filter, bool remove);

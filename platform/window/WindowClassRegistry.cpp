@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/base/LibraryUnload.h"
+
 namespace plat {
 
 bool SameName(const std::string& a, const std::string& b) {
@@ -96,6 +98,19 @@ bool WindowClassRegistry::Unregister(LPCSTR nameParam, HINSTANCE instance) {
   }
   return false;
 }
+
+void WindowClassRegistry::TakeBack(const LibraryImage& library) {
+  std::erase_if(classes_, [&](const auto& c) {
+    return !c->system && (library.Contains(reinterpret_cast<const void*>(c->proc)) ||
+                          (library.Instance() && c->instance == library.Instance()));
+  });
+}
+
+namespace {
+const bool kTakesBackClasses = detail::AddLibraryTakeBack(detail::TakeBackStage::Tables, [](const LibraryImage& library) {
+  WindowClassRegistry::Instance().TakeBack(library);
+});
+}  // namespace
 
 void WindowClassRegistry::RemoveApplicationClasses() {
   std::erase_if(classes_, [](const auto& c) { return !c->system; });

@@ -13,6 +13,8 @@
 
 namespace plat {
 
+class LibraryImage;
+
 struct WindowClass {
   std::string name;  // the registered spelling, returned by GetClassName
   ATOM atom = 0;
@@ -39,6 +41,9 @@ class WindowClassRegistry {
   std::shared_ptr<WindowClass> Find(LPCSTR name, HINSTANCE instance) const;
   bool Unregister(LPCSTR name, HINSTANCE instance);
   void RemoveApplicationClasses();  // test reset: keeps system classes
+  // An unloading library's classes: those whose procedure lies in it and those registered under its instance.
+  // A window that still has such a class keeps it (its procedure lies elsewhere); the name is free again.
+  void TakeBack(const LibraryImage& library);
 
  private:
   std::vector<std::shared_ptr<WindowClass>> classes_;

@@ -1,6 +1,7 @@
 // Window creation and destruction, with their classic message sequences.
 #include <algorithm>
 
+#include "platform/base/LibraryUnload.h"
 #include "platform/window/Caret.h"
 #include "platform/window/Clipboard.h"
 #include "platform/window/InputRouter.h"
@@ -26,6 +27,23 @@ void SendParentNotify(WindowManager& wm, HWND hwnd, UINT event) {
     w = wm.Get(parent);
   }
 }
+
+// The windows whose procedure, or whose class's, lies in an unloading library go while its code is still there
+// to answer their last messages: a window the host made of the library's class, or a window of the host's that the
+// library subclassed.
+void DestroyLibraryWindows(const LibraryImage& library) {
+  WindowManager& wm = WindowManager::Instance();
+  std::vector<HWND> gone;
+  wm.ForEachWindow([&](const Window& w) {
+    if (library.Contains(reinterpret_cast<const void*>(w.proc)) ||
+        (w.cls && library.Contains(reinterpret_cast<const void*>(w.cls->proc))))
+      gone.push_back(w.hwnd);
+  });
+  for (HWND hwnd : gone)
+    if (wm.Get(hwnd)) wm.Destroy(hwnd);   // a parent that went first took its children
+}
+
+const bool kTakesBackWindows = detail::AddLibraryTakeBack(detail::TakeBackStage::WindowsFirst, &DestroyLibraryWindows);
 
 }  // namespace
 
