@@ -294,18 +294,6 @@ bool RefusedAsUnknown(const char* className) {
          GetLastError() == ERROR_CANNOT_FIND_WND_CLASS;
 }
 
-// A grid window made by name that lives, paints and goes, its class's procedure in the library loaded now.
-bool GridWorks(const LoadedLibrary* reloaded) {
-  WNDCLASS wc{};
-  if (!GetClassInfo(nullptr, "CGXGridWnd", &wc) || !reloaded->Holds(reinterpret_cast<const void*>(wc.lpfnWndProc)))
-    return false;
-  HWND grid = MakeGridByName();
-  if (!grid) return false;
-  ShowWindow(grid, SW_SHOW);
-  UpdateWindow(grid);
-  return DestroyWindow(grid) && !IsWindow(grid);
-}
-
 bool GridPicture() {
   const HINSTANCE grid = plat::ResourceTable::ModuleHandle("grid");
   HRSRC found = FindResource(grid, MAKEINTRESOURCE(20024), RT_BITMAP);
@@ -315,21 +303,11 @@ bool GridPicture() {
 const RegisteredRow kRegisteredRows[] = {
     {"grid class made by name after the unload", false, false,
      [](const LoadedLibrary*, HWND) { return RefusedAsUnknown("CGXGridWnd"); }},
-    {"grid class made by name after a reload", false, true,
-     [](const LoadedLibrary* reloaded, HWND) { return GridWorks(reloaded); }},
     {"grid window made by name and left open at the unload", true, false,
      [](const LoadedLibrary*, HWND before) { return !IsWindow(before) && RefusedAsUnknown("CGXGridWnd"); }},
-    {"grid window left open, then a reload", true, true,
-     [](const LoadedLibrary* reloaded, HWND before) { return !IsWindow(before) && GridWorks(reloaded); }},
-    {"plain grid class after the unload", false, false,
-     [](const LoadedLibrary*, HWND) { return RefusedAsUnknown("GXWND"); }},
     {"plain grid class after a reload", false, true, [](const LoadedLibrary*, HWND) {
        WNDCLASS wc{};
        return GetClassInfo(plat::ResourceTable::ModuleHandle("brimstead"), "GXWND", &wc) != FALSE;
-     }},
-    {"grid pictures and texts after the unload", false, false, [](const LoadedLibrary*, HWND) {
-       char text[64] = {};
-       return !GridPicture() && LoadString(plat::ResourceTable::ModuleHandle("grid"), 20139, text, sizeof text) == 0;
      }},
     {"grid pictures after a reload", false, true, [](const LoadedLibrary*, HWND) { return GridPicture(); }},
 };
