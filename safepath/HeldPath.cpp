@@ -60,8 +60,9 @@ struct Owners {
   OwnerCheck check;
 };
 
+// Never destroyed: other threads may still walk paths while the process ends.
 Owners& TheOwners() {
-  static Owners owners;
+  static auto& owners = *new Owners;
   return owners;
 }
 

@@ -41,8 +41,9 @@ struct Held {
   std::uint64_t lastNumber = 0;
 };
 
+// Never destroyed: other threads may still take and give locks while the process ends.
 Held& TheHeld() {
-  static Held held;
+  static auto& held = *new Held;
   return held;
 }
 

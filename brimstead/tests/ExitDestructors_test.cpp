@@ -1,0 +1,318 @@
+// What the project's libraries leave to run at the process's end. Every object of static storage whose destructor
+// runs at exit is registered by a call of __cxa_atexit (a thread-local one's at its thread's end, __cxa_thread_atexit),
+// made where the object is first made: at the library's load for an object at namespace scope, at the first call of
+// its function for a function-local one. The test reads those calls out of every object file of the libraries (their
+// relocations), reached or not, and names the object each registers; every one must be on the list below, which says
+// why it may go while other threads run. An object that another thread may still use is never destroyed instead
+// (`static auto& x = *new T;`).
+#include <cxxabi.h>
+#include <elf.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// One registration of a destructor to run at exit (or at a thread's end).
+struct Registration {
+  std::string file;      // the object file
+  std::string function;  // the function that registers it
+  std::string object;    // the object it destroys (demangled), or empty where the file names none
+  bool threadLocal = false;
+};
+
+std::string Demangled(const std::string& name) {
+  int status = 0;
+  char* text = abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status);
+  if (status != 0 || !text) return name;
+  std::string out = text;
+  std::free(text);
+  return out;
+}
+
+// A 64-bit relocatable ELF file's sections, symbols and relocations.
+class ObjectFile {
+ public:
+  explicit ObjectFile(const std::string& path) : path_(path) {
+    std::ifstream in(path, std::ios::binary);
+    bytes_.assign(std::istreambuf_iterator<char>(in), {});
+  }
+
+  // The registrations the file's code makes; false with `error` where the file is no object file this reads.
+  bool Registrations(std::vector<Registration>& out, std::string& error) {
+    if (!Parse(error)) return false;
+    for (std::uint64_t r = 0; r < count_; ++r) {
+      const Elf64_Shdr& relocations = sections_[r];
+      if (relocations.sh_type != SHT_RELA || relocations.sh_link != symtab_ || relocations.sh_info >= count_) continue;
+      const auto* first = At<Elf64_Rela>(relocations.sh_offset, relocations.sh_size / sizeof(Elf64_Rela));
+      if (!first) continue;
+      std::vector<Elf64_Rela> list(first, first + relocations.sh_size / sizeof(Elf64_Rela));
+      std::sort(list.begin(), list.end(), [](const Elf64_Rela& a, const Elf64_Rela& b) { return a.r_offset < b.r_offset; });
+      for (size_t k = 0; k < list.size(); ++k)
+        if (const auto kind = Registrar(list[k]))
+          out.push_back(Registered(relocations.sh_info, list, k, kind == 2));
+    }
+    return true;
+  }
+
+ private:
+  template <class T>
+  const T* At(std::uint64_t offset, std::uint64_t n) const {
+    const std::uint64_t size = n * sizeof(T);
+    return offset <= bytes_.size() && size <= bytes_.size() - offset
+               ? reinterpret_cast<const T*>(bytes_.data() + offset) : nullptr;
+  }
+
+  bool Parse(std::string& error) {
+    const auto* header = At<Elf64_Ehdr>(0, 1);
+    if (!header || std::memcmp(header->e_ident, ELFMAG, SELFMAG) != 0 || header->e_ident[EI_CLASS] != ELFCLASS64 ||
+        header->e_type != ET_REL) {
+      error = path_ + ": no 64-bit relocatable object file";
+      return false;
+    }
+    const auto* first = At<Elf64_Shdr>(header->e_shoff, 1);
+    count_ = first ? (header->e_shnum ? header->e_shnum : first->sh_size) : 0;
+    sections_ = At<Elf64_Shdr>(header->e_shoff, count_);
+    for (std::uint64_t i = 0; sections_ && i < count_; ++i)
+      if (sections_[i].sh_type == SHT_SYMTAB && sections_[i].sh_link < count_) {
+        symtab_ = i;
+        symbolCount_ = sections_[i].sh_size / sizeof(Elf64_Sym);
+        symbols_ = At<Elf64_Sym>(sections_[i].sh_offset, symbolCount_);
+        const Elf64_Shdr& strings = sections_[sections_[i].sh_link];
+        names_ = At<char>(strings.sh_offset, strings.sh_size);
+        namesSize_ = names_ ? strings.sh_size : 0;
+      }
+    if (!symbols_) {
+      error = path_ + ": no symbol table";
+      return false;
+    }
+    for (std::uint64_t i = 0; i < count_; ++i)  // section numbers past 0xff00 (a file of many inline functions)
+      if (sections_[i].sh_type == SHT_SYMTAB_SHNDX && sections_[i].sh_link == symtab_)
+        wideSections_ = At<Elf64_Word>(sections_[i].sh_offset, symbolCount_);
+    return true;
+  }
+
+  std::string Name(const Elf64_Sym& s) const {
+    return s.st_name < namesSize_ ? std::string(names_ + s.st_name, strnlen(names_ + s.st_name, namesSize_ - s.st_name))
+                                  : std::string();
+  }
+  std::uint64_t SectionOf(std::uint64_t i) const {
+    return symbols_[i].st_shndx == SHN_XINDEX && wideSections_ ? wideSections_[i] : symbols_[i].st_shndx;
+  }
+  const Elf64_Sym* Symbol(std::uint64_t i) const { return i < symbolCount_ ? &symbols_[i] : nullptr; }
+
+  // 1 where the relocation calls __cxa_atexit (or atexit), 2 where __cxa_thread_atexit; else 0.
+  int Registrar(const Elf64_Rela& r) const {
+    const Elf64_Sym* s = Symbol(ELF64_R_SYM(r.r_info));
+    if (!s) return 0;
+    const std::string name = Name(*s);
+    if (name == "__cxa_atexit" || name == "atexit") return 1;
+    return name == "__cxa_thread_atexit" || name == "__cxa_thread_atexit_impl" ? 2 : 0;
+  }
+
+  // The symbol of `section` of the kind asked for (a function, or a data object) whose bytes hold `offset`.
+  const Elf64_Sym* Holding(std::uint64_t section, std::int64_t offset, bool function) {
+    if (bySection_.empty())
+      for (std::uint64_t i = 0; i < symbolCount_; ++i) {
+        const int type = ELF64_ST_TYPE(symbols_[i].st_info);
+        if (type == STT_FUNC || type == STT_OBJECT || type == STT_TLS) bySection_[SectionOf(i)].push_back(&symbols_[i]);
+      }
+    const auto found = bySection_.find(section);
+    if (found == bySection_.end() || offset < 0) return nullptr;
+    for (const Elf64_Sym* s : found->second) {
+      if ((ELF64_ST_TYPE(s->st_info) == STT_FUNC) != function) continue;
+      if (s->st_value <= std::uint64_t(offset) && std::uint64_t(offset) < s->st_value + std::max<std::uint64_t>(s->st_size, 1))
+        return s;
+    }
+    return nullptr;
+  }
+
+  // The data object a relocation refers to: its symbol, or for one made against its section (a file's own local
+  // objects), the object at the address (a PC-relative field's addend is the address less the 4 bytes of the field).
+  const Elf64_Sym* DataObject(const Elf64_Rela& r) {
+    const Elf64_Sym* s = Symbol(ELF64_R_SYM(r.r_info));
+    if (!s) return nullptr;
+    if (ELF64_ST_TYPE(s->st_info) == STT_SECTION) {
+      const std::uint64_t section = SectionOf(ELF64_R_SYM(r.r_info));
+      s = Holding(section, r.r_addend + 4, false);
+      if (!s) s = Holding(section, r.r_addend, false);
+    }
+    if (!s || (ELF64_ST_TYPE(s->st_info) != STT_OBJECT && ELF64_ST_TYPE(s->st_info) != STT_TLS)) return nullptr;
+    const std::string name = Name(*s);
+    return name.rfind("_ZGV", 0) == 0 || name == "__dso_handle" ? nullptr : s;   // a guard, the library's handle
+  }
+
+  // The registration by the call at list[k] in `section`: its function, and the object whose address is taken
+  // nearest before the call in that function (the call's argument).
+  Registration Registered(std::uint64_t section, const std::vector<Elf64_Rela>& list, size_t k, bool threadLocal) {
+    const Elf64_Sym* function = Holding(section, std::int64_t(list[k].r_offset), true);
+    Registration out{path_, function ? Demangled(Name(*function)) : "?", "", threadLocal};
+    for (size_t j = k; j-- > 0 && (!function || list[j].r_offset >= function->st_value);)
+      if (const Elf64_Sym* object = DataObject(list[j])) {
+        out.object = Demangled(Name(*object));
+        break;
+      }
+    return out;
+  }
+
+  std::string path_;
+  std::vector<char> bytes_;
+  const Elf64_Shdr* sections_ = nullptr;
+  std::uint64_t count_ = 0, symtab_ = 0, symbolCount_ = 0, namesSize_ = 0;
+  const Elf64_Sym* symbols_ = nullptr;
+  const char* names_ = nullptr;
+  const Elf64_Word* wideSections_ = nullptr;
+  std::map<std::uint64_t, std::vector<const Elf64_Sym*>> bySection_;   // functions and data objects
+};
+
+// The objects that may go at exit, and why: each is one that no other thread uses (or one whose end frees nothing
+// another thread reaches). Library null: any library's; an object name ending in '*' stands for every name it begins.
+struct Allowed {
+  const char* library;
+  const char* object;
+  const char* why;
+};
+
+// The reasons, by group.
+constexpr char kModuleSide[] =
+    "an object of a library linked into the module library: it goes with the module at its unload (or at exit, at its "
+    "static objects' turn), since it would outlive the library's code; the module starts no thread, and only the "
+    "main thread calls its interface objects and draws its windows, so no other thread reaches it";
+constexpr char kGrids[] =
+    "an object of the grids, used by the thread of the grids' windows only; in the module it goes with the module at "
+    "its unload";
+constexpr char kThreadOwn[] =
+    "a thread's own (ProcessEndThreadLocal), which no other thread reaches; on the main thread it runs the "
+    "process-end work before it goes";
+
+const Allowed kAllowed[] = {
+    {nullptr, "brimClassRegistration_*",
+     "takes its run-time class's name out of the class registry (which lives on) under the registry's lock, needed at "
+     "the unload of the library that holds the class; a lookup on another thread finds the class or none"},
+    {"platform", "CWnd::wndTop", "a window-order sentinel: its end changes nothing, and its handle stays for a reader"},
+    {"platform", "CWnd::wndBottom", "as CWnd::wndTop"},
+    {"platform", "CWnd::wndTopMost", "as CWnd::wndTop"},
+    {"platform", "CWnd::wndNoTopMost", "as CWnd::wndTop"},
+    {"platform", "(no object) in plat::(anonymous namespace)::fontconfigReady()::{lambda()#1}::operator()() const",
+     "fontconfig's configuration (FcFini), released for leak checkers: fonts are matched only on the thread that draws "
+     "(the font tables take no lock)"},
+    {"platform", "plat::(anonymous namespace)::WatchTheMainThreadsEnd()::watch", kThreadOwn},
+    {"platform", "plat::LocalTm(long)::last", kThreadOwn},
+    {"platform", "plat::localeconv()::texts", kThreadOwn},
+    {"platform", "plat::(anonymous namespace)::combineRects(*", kThreadOwn},
+    {"fieldsolver", "(anonymous namespace)::g_solver", kModuleSide},
+    {"fieldsolver", "(anonymous namespace)::g_cache", kModuleSide},
+    {"fieldsolver", "(anonymous namespace)::TheSaveHook()::holder", kModuleSide},
+    {"foundation", "(no object) in foundation::(anonymous namespace)::StartAtLoad::StartAtLoad()", kModuleSide},
+    {"foundation", "foundation::(anonymous namespace)::RegisterOwnResources()::down", kModuleSide},
+    {"foundation", "foundation::(anonymous namespace)::RegisterOwnResources()::right", kModuleSide},
+    {"foundation", "foundation::SystemThemeLibrary()::library", kModuleSide},
+    {nullptr, "(anonymous namespace)::Bitmaps()::kept", kGrids},
+    {nullptr, "CGXFontRegistry::Instance()::registry", kGrids},
+    {nullptr, "CGXGridGlobals::Get()::globals", kGrids},
+    {nullptr, "CGXProperties::GetTokenValue(int) const::empty", kGrids},
+    {nullptr, "CGXProperties::GetUserProperty(unsigned short) const::empty", kGrids},
+    {nullptr, "CGXStyle::GetChoiceList() const::none", kGrids},
+    {nullptr, "CGXStyle::GetUserAttribute(unsigned short) const::emptyAttribute", kGrids},
+    {nullptr, "gx::RegisterGridCursors()::made", kGrids},
+    {nullptr, "CGXCaptiveManager<COleVariant>::Pool()::library", kGrids},
+    {nullptr, "gx::RegisterControlBitmaps()::made", kGrids},
+    {nullptr, "CGXCoveredCellPool::Lookup(unsigned int, unsigned int) const::none", kGrids},
+    {nullptr, "CGXStyle::GetSharedChoiceList() const::none", kGrids},
+    {nullptr, "GXCommandName(unsigned int)::names", kGrids},
+    {nullptr, "_gx_engine_state()::state", kGrids},
+    {nullptr, "_gx_eval_state()::state", kGrids},
+    {nullptr, "_gx_memobj_state()::state", kGrids},
+    {nullptr, "_gx_parse_state()::state", kGrids},
+    {nullptr, "(anonymous namespace)::LiveInfos()::infos", kGrids},
+    {nullptr, "(anonymous namespace)::OwnedByWindow()::windows", kGrids},
+    {nullptr, "(anonymous namespace)::OwnedByWindow()::beams", kGrids},
+    {nullptr, "(anonymous namespace)::Reg()::r", kGrids},
+    {nullptr, "(anonymous namespace)::SharedChoiceIndexes::Get()::table",
+     "the choice lists' shared indexes, taken under their lock by the threads that have grids: the table goes with the "
+     "library that holds its code (an index that outlives it goes without it); in the module only the main thread has "
+     "grids"},
+    {nullptr, "CGXControlFactory::StandardControlIds()::ids", kGrids},
+    {nullptr, "CGXFindReplaceState::Get()::state", kGrids},
+    {nullptr, "CGXGridCore::ParamSettings() const::defaults", kGrids},
+    {nullptr, "GXGetLongOperationState()::state", kGrids},
+    {nullptr, "GetDIBPool()::pool", kGrids},
+    {nullptr, "(anonymous namespace)::DyingPopups()::dying", kGrids},
+    {nullptr, "(anonymous namespace)::RegisterBitmaps()::calculator", kGrids},
+    {nullptr, "(anonymous namespace)::RegisterBitmaps()::enter", kGrids},
+    {nullptr, "(anonymous namespace)::TimerMap()::map", kGrids},
+    {nullptr, "(anonymous namespace)::kCalculatorGlyph", kGrids},
+    {nullptr, "(anonymous namespace)::kEnterGlyph", kGrids},
+    {nullptr, "CGXPrintImp::BeginPrinting(CGXGridCore*, CDC*, CPrintInfo*)::none", kGrids},
+    {nullptr, "CGXPrintImp::PrintPage(CGXGridCore*, CDC*, CPrintInfo*)::none", kGrids},
+    {"brim_models", "(anonymous namespace)::g_foundPath", kModuleSide},
+    {"brim_models", "(anonymous namespace)::g_helper", kModuleSide},
+    {"brim_models", "vorntool::(anonymous namespace)::TheReadHook()::hook", kModuleSide},
+    {"brimstead_records", "settings_io::(anonymous namespace)::refused", kModuleSide},
+    {"brimstead_windows", "brimwiz::RegisterGridCellBitmaps()::bitmaps", kModuleSide},
+    {"brimstead", "(anonymous namespace)::g_emptyArray", kModuleSide},
+    {"brimstead", "(anonymous namespace)::theApp",
+     "the module's application object: it goes at its turn, after the unload ran its exit (or, when another thread "
+     "ends the process, as the module's static objects go)"},
+    {"brimstead_entry", "(anonymous namespace)::g_moduleEntry",
+     "the module's entry object, whose end runs the unload where the process's end did not run it before"},
+    {"brimstead_windows", "(anonymous namespace)::EditorRun()::run", kModuleSide},
+    {"brimstead_windows", "(anonymous namespace)::g_registration", kModuleSide},
+    {"brimstead_windows", "modeleditor::(anonymous namespace)::kRemoveRows", kModuleSide},
+    {"brimstead_windows", "modeleditor::(anonymous namespace)::kSaveAsRows", kModuleSide},
+    {"brimstead_windows", "modeleditor::(anonymous namespace)::kSaveRows", kModuleSide},
+    {"brimstead_windows", "modeleditor::RegisterModelEditorResources()::remove", kModuleSide},
+    {"brimstead_windows", "modeleditor::RegisterModelEditorResources()::save", kModuleSide},
+    {"brimstead_windows", "modeleditor::RegisterModelEditorResources()::saveAs", kModuleSide},
+};
+
+TEST(ExitDestructors, EveryObjectTheLibrariesDestroyAtExitIsOnTheListWithItsReason) {
+  std::ifstream list(BRIM_LIBRARY_OBJECTS);
+  ASSERT_TRUE(list) << BRIM_LIBRARY_OBJECTS;
+  std::map<std::string, std::vector<std::string>> files;   // per library
+  std::string library;
+  for (std::string line; std::getline(list, line);) {
+    if (line.rfind("library ", 0) == 0) library = line.substr(8);
+    else if (!line.empty()) files[library].push_back(line);
+  }
+  EXPECT_GE(files.size(), 18u);
+  std::set<const Allowed*> used;
+  for (const auto& [name, paths] : files) {
+    EXPECT_FALSE(paths.empty()) << name;
+    for (const std::string& path : paths) {
+      std::vector<Registration> found;
+      std::string error;
+      EXPECT_TRUE(ObjectFile(path).Registrations(found, error)) << error;
+      for (const Registration& r : found) {
+        const std::string what = r.object.empty() ? "(no object) in " + r.function : r.object;
+        const auto allowed = std::find_if(std::begin(kAllowed), std::end(kAllowed), [&](const Allowed& a) {
+          const std::string_view object = a.object;
+          return (!a.library || name == a.library) &&
+                 (object.ends_with('*') ? what.starts_with(object.substr(0, object.size() - 1)) : what == object);
+        });
+        if (allowed == std::end(kAllowed))
+          ADD_FAILURE() << name << ": " << what << (r.threadLocal ? " (thread-local)" : "") << " is destroyed at "
+                        << (r.threadLocal ? "its thread's end" : "exit") << ", registered in " << r.function << ", "
+                        << path;
+        else
+          used.insert(&*allowed);
+      }
+    }
+  }
+  for (const Allowed& a : kAllowed)
+    EXPECT_TRUE(used.count(&a)) << (a.library ? a.library : "any library") << ": " << a.object
+                                << " is on the list but no library registers it";
+}
+
+}  // namespace

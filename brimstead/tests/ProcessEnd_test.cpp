@@ -1,0 +1,91 @@
+// A host whose own threads keep saving settings files while its main thread ends the process (SavingThreadsHost.cpp):
+// every door to the save lock, with and without the module loaded and its wizard left open, each way of ending.
+#include "platform/base/ProgramLauncher.h"
+#include "platform/base/tests/TempDir.h"
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct EndRow {
+  const char* library;  // "none", or "module": the module loaded and its modeless wizard left open
+  const char* doors;    // how the threads save, '+' between
+  const char* end;      // "return", "exit", "plat-exit" on the main thread; "exit-elsewhere" on another thread
+};
+
+void PrintTo(const EndRow& row, std::ostream* out) { *out << row.library << " " << row.doors << " " << row.end; }
+
+std::string EndRowName(const ::testing::TestParamInfo<EndRow>& info) {
+  std::string name = std::string(info.param.library) + "_" + info.param.doors + "_" + info.param.end;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+class EndingWhileThreadsSave : public ::testing::TestWithParam<EndRow> {};
+
+// Status 0, no sanitizer report and no refused save on the standard error, and the host's output whole: its last
+// line is written just before the end and arrives only with the end's flush.
+TEST_P(EndingWhileThreadsSave, TheSavesKeepWorkingUntilTheProcessIsGoneAndTheOutputArrives) {
+  const EndRow& row = GetParam();
+  const bool module = std::string(row.library) == "module";
+  const TempDir temp("brim-saving-host");
+  const TempDir saves("brim-saves");
+  const std::string errors = temp / "errors.txt";
+  const char* source = std::getenv("BRIM_SOURCE_DIR");
+  const std::string board = std::string(source ? source : "..") + "/samples/boards/demo8.json";
+  // `timeout` only guards against a host that hangs in its end.
+  const std::string command = std::string("timeout -k 10 300 ") + BRIM_SAVING_THREADS_HOST + " " +
+                              (module ? BRIM_MODULE_LIBRARY : "none") + " " + board + " " + saves.Path().string() +
+                              " " + row.doors + " " + row.end + " 2>" + errors;
+  FILE* pipe = plat::OpenCommand(command);
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[4096];
+  for (size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    output.append(buffer, read);
+  const int status = plat::CloseCommand(pipe);
+  std::stringstream errorText;
+  errorText << std::ifstream(errors).rdbuf();
+  std::remove(errors.c_str());
+
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << errorText.str();
+  EXPECT_EQ(errorText.str(), "");
+  size_t threads = 0;
+  std::stringstream doors(row.doors);
+  for (std::string door; std::getline(doors, door, '+');)
+    threads += 2;
+  const std::string end = row.end;
+  const std::string expected = std::string("host: window drawn\n") +
+                               (module ? "host: module loaded, wizard open\n" : "") + "host: " +
+                               std::to_string(threads) + " threads saving\n" +
+                               (end == "exit-elsewhere" ? "host: another thread ends the process\n"
+                                                        : "host: the main thread ends the process\n");
+  EXPECT_EQ(output, expected);
+}
+
+// Each door alone and all at once, without the module, in each way of ending; all doors with the module's wizard
+// left open (its unload closes it on the main thread while the threads save), in each way of ending.
+std::vector<EndRow> EndRows() {
+  std::vector<EndRow> rows;
+  for (const char* end : {"return", "exit", "plat-exit", "exit-elsewhere"}) {
+    for (const char* doors : {"profile", "registry", "atomic", "profile+registry+atomic"})
+      rows.push_back({"none", doors, end});
+    rows.push_back({"module", "profile+registry+atomic", end});
+  }
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, EndingWhileThreadsSave, ::testing::ValuesIn(EndRows()), EndRowName);
+
+}  // namespace
