@@ -456,6 +456,13 @@ BOOL CGXControl::TakeOneLineOfPaste(CGXGridCore* grid, const CGXStyle& style, CS
   return TRUE;
 }
 
+void CGXControl::DropFinalLineEnd(CString& text) {
+  int length = text.GetLength();
+  if (length > 0 && text[length - 1] == '\n') --length;
+  if (length > 0 && text[length - 1] == '\r' && (length == text.GetLength() || text[length] == '\n')) --length;
+  if (length < text.GetLength()) text = text.Left(length);
+}
+
 BOOL CGXControl::StoreCellText(ROWCOL row, ROWCOL col, LPCTSTR text, UINT flags, const CGXStyle* given) {
   CGXStyle composed;
   const CGXStyle* style = &StyleForStore(row, col, given, composed);
@@ -841,6 +848,7 @@ BOOL CGXControl::PasteFromClipboard() {
     const char* p = static_cast<const char*>(GlobalLock(static_cast<HGLOBAL>(data)));
     CString text = p ? CString(p) : CString();
     GlobalUnlock(static_cast<HGLOBAL>(data));
+    DropFinalLineEnd(text);
     // A text the control refuses is not pasted, and the paste says so.
     refusedControlChar = !TakeOneLineOfPaste(m_pGrid, style, text);
     if (!refusedControlChar && CanPasteText(text)) {

@@ -70,6 +70,10 @@ class CGXControl {
   // warning set, when what is left holds another control character (a tab ...), which such a cell neither shows
   // nor lets the user type: the paste is refused rather than bring it in.
   static BOOL TakeOneLineOfPaste(CGXGridCore* grid, const CGXStyle& style, CString& text);
+  // A text pasted into a cell's editor without its final line end (one "\r\n", "\n" or "\r"): a line copied from
+  // a text editor or a terminal ends in one, which is no part of the value, as the grid's paste onto the cell
+  // takes it. Every editor's paste reads its text through this.
+  static void DropFinalLineEnd(CString& text);
   explicit CGXControl(CGXGridCore* grid);
   virtual ~CGXControl();
   CGXControl(const CGXControl&) = delete;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "grid/controls/CGXControl.h"
 #include "grid/core/CGXSysColorTable.h"
 #include "grid/extras/CGXBCalculator.h"
 #include "grid/extras/GXExtras.h"
@@ -681,6 +682,7 @@ BOOL CGXBCurrencyEdit::GetClipboardText(CString& text) {
     if (const char* p = static_cast<const char*>(GlobalLock(data))) {
       text = CString(p, static_cast<int>(strnlen(p, GlobalSize(data))));
       GlobalUnlock(data);
+      CGXControl::DropFinalLineEnd(text);
       ok = TRUE;
     }
   }

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "grid/controls/GXCellNumbers.h"
 #include "grid/core/CGXFindReplaceState.h"
 #include "grid/core/CGXFlagScope.h"
 #include "grid/core/CGXGridCore.h"
@@ -39,14 +40,12 @@ constexpr UINT kNoEditChoices = 20060, kValidationChoices = 20061, kFormatTypeCh
 constexpr UINT kFieldFlags = DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX;
 const COleDateTime kDefaultMin(-657434.0), kDefaultMax(2958465.0);
 
-// The whole text is a number (blanks around it allowed).
+// The whole text is a number (white space around it allowed), read by the grid's one reader of decimal numbers:
+// "0x10", "inf" and "nan", which the C library reads as numbers, are none here as at every other door.
 bool ReadsAsNumber(const CString& text, double& value) {
-  const char* begin = text.GetString();
-  char* end = nullptr;
-  value = std::strtod(begin, &end);
-  if (end == begin) return false;
-  while (*end == ' ' || *end == '\t') ++end;
-  return *end == '\0';
+  bool whole = false;
+  value = gx::DecimalNumber(text, &whole);
+  return whole;
 }
 
 // How a value text reads as a whole, the one decision of every door to a cell's value (a value read, a text
@@ -54,7 +53,8 @@ bool ReadsAsNumber(const CString& text, double& value) {
 // (valid or not) before it is a date text, since the cell stores its value so ("%.13g"): 12:00 on 31 December
 // 1899 is "1.5", which parses as 5 January of this year, 14:24 on 4 January 1900 "5.6" (5 June), and "-1.25"
 // (6:00 on 29 December 1899) a day of this year too. Any other text, unless input as number, is a date in the
-// user's locale, the DATE 0 as well ("12/30/1899", "0:00").
+// user's locale, the DATE 0 as well ("12/30/1899", "0:00"). (A text given at a door is read in the cell's own
+// format before this: ReadsInFormat.)
 enum class WholeText { Other, Number, Date };
 
 WholeText ReadWholeText(const CString& text, BOOL inputAsNumber, COleDateTime& out) {
@@ -65,6 +65,93 @@ WholeText ReadWholeText(const CString& text, BOOL inputAsNumber, COleDateTime& o
   }
   if (!inputAsNumber && out.ParseDateTime(text, 0, LANG_USER_DEFAULT)) return WholeText::Date;
   return WholeText::Other;
+}
+
+bool IsDigits(const CString& text) {
+  if (text.IsEmpty()) return false;
+  for (int i = 0; i < text.GetLength(); ++i)
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+  return true;
+}
+
+bool IsField(const CGXBDTGadget* g) {
+  return g->IsKindOf(RUNTIME_CLASS(CGXBDTNumericGadget)) || g->IsKindOf(RUNTIME_CLASS(CGXBDTListGadget));
+}
+
+// Gives a window's fields the tokens one by one, in the format's order. Two passes: a day refused in one month
+// (29 before the month 2 of a leap year is set) is taken once the month is there. The tokens are taken whole or
+// not at all: every token must be taken by its field in the last pass, when the other fields hold their tokens
+// (a day the month lacks, such as 2/30, is refused, and no day is lowered to fit), a numeric field takes only
+// digits ("2/30/2024" as one token is no month 2), and no token may be left over.
+bool TakeFields(CGXBDateTimeCtrl& window, const std::vector<CString>& tokens) {
+  bool all = true;
+  size_t next = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    all = true;
+    next = 0;
+    for (int i = window.GetFixedCount(); i < window.GetGadgetCount() && next < tokens.size(); ++i) {
+      CGXBDTGadget* g = window.GetGadget(i);
+      if (!IsField(g)) continue;
+      const CString& token = tokens[next++];
+      BOOL taken = FALSE;
+      if (auto* list = dynamic_cast<CGXBDTListGadget*>(g)) {
+        // The first pass searches from the entry after the shown one; the second keeps the entry found.
+        taken = list->FindEntry(token, list->GetValue() + (pass == 0 ? 1 : 0)) >= 0;
+      } else if (IsDigits(token) && token.GetLength() <= 9) {
+        taken = window.OnGadgetNotify(GXDT_SET, g->GetFieldId(), std::atoi(token));
+      }
+      all = all && taken;
+    }
+  }
+  return all && next == tokens.size();
+}
+
+// A text as a format's text compares: blanks around it dropped, numbers without their leading zeros, letters in
+// upper case ("04/01/2024 12:00" and "4/1/2024 12:00" are one text of the format "d/M/yyyy H:mm").
+CString Comparable(const CString& text) {
+  int begin = 0, end = text.GetLength();
+  while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
+  while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+  CString out;
+  bool inNumber = false;
+  for (int i = begin; i < end; ++i) {
+    const char c = text[i];
+    const bool digit = std::isdigit(static_cast<unsigned char>(c)) != 0;
+    if (digit && !inNumber && c == '0' && i + 1 < end && std::isdigit(static_cast<unsigned char>(text[i + 1])))
+      continue;
+    inNumber = digit;
+    out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return out;
+}
+
+// The date a text reads as in the format a window shows, where the text is what the format shows for that date
+// (Comparable): its runs of digits and of letters go to the fields in order, over `base` for what the format
+// leaves out, and the date read must show as the text again. The text a cell shows and copies is so its value,
+// whatever the user's locale reads it as ("04/01/2024 12:00" in the format "dd/MM/yyyy HH:mm" is 4 January, not
+// 1 April). A format whose numeric fields touch ("yyyyMMdd") reads no text so.
+bool ReadsInFormat(CGXBDateTimeCtrl& window, const CString& text, const COleDateTime& base, COleDateTime& out) {
+  std::vector<CString> tokens;
+  CString token;
+  int kind = 0;  // of the token being read: 1 digits, 2 letters
+  for (int i = 0; i < text.GetLength(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const int now = std::isdigit(c) ? 1 : (std::isalpha(c) || c >= 0x80) ? 2 : 0;
+    if (now != kind && !token.IsEmpty()) tokens.push_back(token), token.Empty();
+    kind = now;
+    if (now == 0) continue;
+    token += static_cast<char>(c);
+    if (IsDBCSLeadByte(c) && i + 1 < text.GetLength()) token += text[++i];
+  }
+  if (!token.IsEmpty()) tokens.push_back(token);
+  if (tokens.empty() || base.GetStatus() != COleDateTime::valid) return false;
+  window.SetDateTime(base);
+  if (!TakeFields(window, tokens)) return false;
+  CString shown;
+  for (int i = window.GetFixedCount(); i < window.GetGadgetCount(); ++i) shown += window.GetGadget(i)->GetText();
+  if (Comparable(shown) != Comparable(text)) return false;
+  out = window.GetDateTime();
+  return true;
 }
 
 COleDateTime Midnight(const COleDateTime& value) {
@@ -85,17 +172,6 @@ CString FieldText(const CGXBDTGadget* g) {
     return text;
   }
   return g->IsKindOf(RUNTIME_CLASS(CGXBDTListGadget)) ? g->GetText() : CString();
-}
-
-bool IsDigits(const CString& text) {
-  if (text.IsEmpty()) return false;
-  for (int i = 0; i < text.GetLength(); ++i)
-    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
-  return true;
-}
-
-bool IsField(const CGXBDTGadget* g) {
-  return g->IsKindOf(RUNTIME_CLASS(CGXBDTNumericGadget)) || g->IsKindOf(RUNTIME_CLASS(CGXBDTListGadget));
 }
 
 // The style's minimum, maximum and validation mode set on a window. A range the window refuses (maximum
@@ -163,7 +239,7 @@ BOOL CGXDateTimeCtrl::ReadValue(const CString& text, BOOL inputAsNumber, COleDat
   }
   // A text that only begins with a number (a forced number input's date text, "1/1/2000" as 1) is that number;
   // decision: one whose number is 0 counts as empty, as an empty or unreadable text does.
-  const double number = std::atof(text);
+  const double number = gx::DecimalNumber(text);
   if (number == 0.0) return FALSE;
   const COleDateTime value(number);
   if (value.GetStatus() != COleDateTime::valid) return FALSE;
@@ -296,6 +372,23 @@ BOOL CGXDateTimeCtrl::ValidateValue() {
   const UINT limit = style.IsIncluded(GX_IN_MAXLENGTH) ? style.GetMaxLength() : 0;
   if (limit > 0 && WarnIfTooLong(Grid(), JudgedValue(value, style).GetLength(), limit, GX_IDS_TYPED_TOO_LONG))
     return FALSE;
+  // The range the cell has now judges the edited date: a program may have given it another while the edit was
+  // open (StoreStyle keeps the edit), which the window's own range, set when the edit began, does not hold.
+  if (m_display.m_hWnd) {
+    ApplyBounds(m_display, style);
+    COleDateTime lo, hi;
+    UINT mode = 0;
+    m_display.GetValidationRange(lo, hi, mode);
+    const BOOL within = m_display.IsInRange(GetDateTime());
+    m_display.SetValidationRange(kDefaultMin, kDefaultMax, 0);
+    if (!within) {
+      CString message;
+      message.Format(gx::LoadGridString(GX_IDS_DATE_OUT_OF_RANGE), lo.Format(0, LANG_USER_DEFAULT).GetString(),
+                     hi.Format(0, LANG_USER_DEFAULT).GetString());
+      Grid()->SetWarningText(message);
+      return FALSE;
+    }
+  }
   return !BreaksBounds(value, style) && Grid()->ValidateCell(GetRow(), GetCol());
 }
 
@@ -338,9 +431,9 @@ void CGXDateTimeCtrl::SetEditText(const CString& text) {
     CString shown;
     if (GetDisplayText(shown, GetRow(), GetCol(), &heldValue, GetCachedStyle()) && text == shown)
       value = held;
-    else if (ReadWholeText(text, m_bInputAsNumber, value) == WholeText::Other)
+    else if (!ReadGivenText(text, GetCachedStyle(), value))
       return;
-    if (value.GetStatus() != COleDateTime::valid) return;
+    if (value.GetStatus() != COleDateTime::valid || !ReadsBack(value, m_bInputAsNumber)) return;
   }
   if (!OnChanging(value)) return;
   SetDateTime(value);
@@ -354,6 +447,24 @@ BOOL CGXDateTimeCtrl::GetDisplayText(CString& out, ROWCOL, ROWCOL, const CString
   if (text.IsEmpty() || !LoadDisplayWindow(style, text)) return FALSE;
   out = JoinedText(m_display);
   return TRUE;
+}
+
+BOOL CGXDateTimeCtrl::ReadGivenText(const CString& text, const CGXStyle& style, COleDateTime& out) const {
+  auto& self = const_cast<CGXDateTimeCtrl&>(*this);
+  if (!m_display.m_hWnd) self.CreateWindows(0, CRect(0, 0, 1, 1));
+  const BOOL asNumber = AttributeNumber(style, GX_IDS_UA_DATETIMEASNUMBER, 0) != 0;
+  if (m_display.m_hWnd) {
+    const BOOL showsDate = self.ApplyFormat(&m_display, style);
+    const COleDateTime base = CellValue(CString(), asNumber, showsDate, m_display.GetFormatType());
+    if (ReadsInFormat(m_display, text, base, out)) return TRUE;
+  }
+  return ReadWholeText(text, asNumber, out) != WholeText::Other;
+}
+
+BOOL CGXDateTimeCtrl::ReadsBack(const COleDateTime& value, BOOL inputAsNumber) const {
+  const CString stored = StoredForm(value, inputAsNumber);
+  COleDateTime back;
+  return ReadValue(stored, inputAsNumber, back) && StoredForm(back, inputAsNumber) == stored;
 }
 
 BOOL CGXDateTimeCtrl::ConvertTextForCell(CString& text, ROWCOL row, ROWCOL col, const CGXStyle& style) {
@@ -371,42 +482,19 @@ BOOL CGXDateTimeCtrl::ConvertTextForCell(CString& text, ROWCOL row, ROWCOL col, 
     ApplyBounds(m_display, style);
     const BOOL within = m_display.IsInRange(date);
     m_display.SetValidationRange(kDefaultMin, kDefaultMax, 0);
-    if (within) text = StoredForm(date, asNumber);
-    return within;
+    if (!within || !ReadsBack(date, asNumber)) return FALSE;
+    text = StoredForm(date, asNumber);
+    return TRUE;
   };
-  // A text read whole as the cell reads its value: a stored number (a copied cell's value) reads back as itself.
+  // A text in the cell's own format, else one read whole as the cell reads its value: a stored number (a copied
+  // cell's value) reads back as itself.
   COleDateTime read;
-  if (ReadWholeText(text, asNumber, read) != WholeText::Other)
-    return read.GetStatus() == COleDateTime::valid && store(read);
+  if (ReadGivenText(text, style, read)) return read.GetStatus() == COleDateTime::valid && store(read);
   std::vector<CString> tokens;
   if (!SplitTokens(text, tokens)) return FALSE;
   const CString current = Grid()->GetCellValue(row, col);
   m_display.SetDateTime(CellValue(current, asNumber, showsDate, m_display.GetFormatType()));
-  // Two passes: a day refused in one month (29 before the month 2 of a leap year is set) is taken once the
-  // month is there. The text is taken whole or not at all: every token must be taken by its field in the
-  // last pass, when the other fields hold their tokens (a day the month lacks, such as 2/30, is refused, and
-  // no day is lowered to fit), a numeric field takes only digits ("2/30/2024" as one token is no month 2),
-  // and no token may be left over.
-  BOOL all = TRUE;
-  size_t next = 0;
-  for (int pass = 0; pass < 2; ++pass) {
-    all = TRUE;
-    next = 0;
-    for (int i = m_display.GetFixedCount(); i < m_display.GetGadgetCount() && next < tokens.size(); ++i) {
-      CGXBDTGadget* g = m_display.GetGadget(i);
-      if (!IsField(g)) continue;
-      const CString& token = tokens[next++];
-      BOOL taken = FALSE;
-      if (auto* list = dynamic_cast<CGXBDTListGadget*>(g)) {
-        // The first pass searches from the entry after the shown one; the second keeps the entry found.
-        taken = list->FindEntry(token, list->GetValue() + (pass == 0 ? 1 : 0)) >= 0;
-      } else if (IsDigits(token) && token.GetLength() <= 9) {
-        taken = m_display.OnGadgetNotify(GXDT_SET, g->GetFieldId(), std::atoi(token));
-      }
-      all = all && taken;
-    }
-  }
-  return all && next == tokens.size() && store(m_display.GetDateTime());
+  return TakeFields(m_display, tokens) && store(m_display.GetDateTime());
 }
 
 void CGXDateTimeCtrl::GetStyleValueText(CString& out, const CGXStyle& style) const {
@@ -428,6 +516,12 @@ BOOL CGXDateTimeCtrl::StoreStyle(ROWCOL row, ROWCOL col, const CGXStyle* style, 
     DropCachedStyle();
     m_bDateShown = ApplyFormat(this, GetCachedStyle());
     ActivateCurrentOnly(::GetFocus() == m_hWnd);
+  } else if (!style->GetIncludeValue() && m_bModified && IsInitialized() && !style->IsIncluded(GX_IN_CONTROLID)) {
+    // A style that changes neither the value nor the format (a colour, the bounds) keeps the edit the user has
+    // not stored yet: it is judged at Return with the bounds the cell then has (ValidateValue). Unbinding the
+    // control here threw the typed date away.
+    DropCachedStyle();
+    Grid()->RedrawCell(row, col);
   } else if (!style->GetIncludeValue()) {
     RedrawIfChanged();
   }
@@ -883,6 +977,7 @@ BOOL CGXDateTimeCtrl::PasteFromClipboard() {
   }
   if (opened) CloseClipboard();
   if (!data) return FALSE;
+  DropFinalLineEnd(text);
   ReplaceSelectedText(text);
   return TRUE;
 }

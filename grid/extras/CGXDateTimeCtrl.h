@@ -4,7 +4,8 @@
 // A cell's value is a text: the DATE number ("%.13g" by default) or a date-time text; both are read.
 //
 // Reading a value text (ReadValue); every door to a value reads a text whole by steps 1 and 2 (a pasted,
-// replaced or filled text, ConvertTextForCell, then takes any other as a list of the format's fields):
+// replaced or filled text, ConvertTextForCell, then takes any other as a list of the format's fields), after
+// reading a text that is what the cell's own format shows for a date as that date (ReadGivenText):
 //   1. a text that is a number as a whole (blanks around it allowed) is that DATE number, the cell's own
 //      stored form ("5.6" is 14:24 on 4 January 1900, not 5 June);
 //   2. unless "Force DateTime input as number" is set, a date in the user's locale;
@@ -28,6 +29,8 @@ constexpr WORD GX_IDS_CTRL_DATETIME = 52543, GX_IDS_CTRL_DATETIMENOCAL = 52544;
 constexpr WORD GX_IDS_UA_DATENOEDIT = 51034, GX_IDS_UA_DATEMIN = 51035, GX_IDS_UA_DATEMAX = 51036,
                GX_IDS_UA_DATEVALIDMODE = 51037, GX_IDS_UA_DATEFORMATTYPE = 51038, GX_IDS_UA_CUSTOMFORMAT = 51039,
                GX_IDS_UA_FASTINPUT = 51044, GX_IDS_UA_DATETIMEASNUMBER = 52571, GX_IDS_UA_DATETIMEPRECISION = 52572;
+// The message of an edited date outside the cell's range (its minimum and maximum as texts).
+constexpr UINT GX_IDS_DATE_OUT_OF_RANGE = 20063;
 
 // A date-time window that is never shown: its gadgets are placed by the cell control.
 class CGXCaptiveDateTimeCtrl : public CGXBDateTimeCtrl {
@@ -124,6 +127,13 @@ class CGXDateTimeCtrl : public CGXBWindowCell<CGXBDateTimeCtrl> {
   void OnEditChar(UINT ch, UINT repeat, UINT flags);
   // The hidden window keeps a size, far from the grid's cells.
   CRect ParkedRect() const override { return CRect(10000, 10000, 10010, 10010); }
+  // A text given at a door (pasted, replaced, filled, set as the editor's text) read as the cell of `style` takes
+  // it, into `out` (valid or not): a text in the cell's own format as that format shows a date, over the empty
+  // cell's default for what the format leaves out; else by ReadValue's steps 1 and 2. FALSE: neither reads it.
+  BOOL ReadGivenText(const CString& text, const CGXStyle& style, COleDateTime& out) const;
+  // Whether a value's stored form reads back as that stored form: one that rounds past the last day
+  // ("2958465.99999999" is stored as "2958466") would be no value.
+  BOOL ReadsBack(const COleDateTime& value, BOOL inputAsNumber) const;
   // The value of a cell (the empty value's default by the format the window shows).
   COleDateTime CellValue(const CString& text, BOOL inputAsNumber, BOOL showsDate, int formatType) const;
   // Makes the current gadget editable (else the first editable one) and the only active one.

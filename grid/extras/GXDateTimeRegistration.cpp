@@ -15,6 +15,7 @@ constexpr plat::ResourceTable::StringEntry kStrings[] = {
     {20060, "No Edit\nFixed Year\nFixed Month\nFixed Day\nFixed Hour\nFixed Minute\nFixed Second"},
     {20061, "No Validation\t0\nTime\t1\nDate\t2\nDate and Time\t3\n"},
     {20062, "Time\t0\nShortDate\t1\nLongDate\t2\nCustom\t3\nDateTime\t4\n"},
+    {20063, "Type a date from %s to %s."},
     {51034, "DateTime: Non editable fields"},
     {51035, "DateTime: Minimum allowed date"},
     {51036, "DateTime: Maximum allowed date"},

@@ -361,6 +361,58 @@ TEST_F(DateTimeCellTest, TheBoundsJudgeAnEditedDateAsItIsStored) {
   plat::SetAutomationProvider(nullptr);
 }
 
+// A style a program stores on the edited cell that changes neither its value nor its format (a colour, bounds)
+// keeps the date the user typed, which Return judges with the bounds the cell then has: the control was unbound,
+// and Return kept the old date without a word. The day one up from 03/01/2000 is 36529.
+TEST_F(DateTimeCellTest, AStyleStoredDuringAnEditKeepsTheTypedDateForReturnToJudge) {
+  plat::ScriptedAutomation automation;
+  automation.Reply(plat::SystemUiKind::MessageBox, {IDOK, {}, 0}, {}, true);
+  plat::SetAutomationProvider(&automation);
+  const auto bounds = [](const char* lo, const char* hi) {
+    return CGXStyle().SetUserAttribute(GX_IDS_UA_VALID_MIN, lo).SetUserAttribute(GX_IDS_UA_VALID_MAX, hi);
+  };
+  const auto range = [](const char* lo, const char* hi) {
+    return CGXStyle()
+        .SetUserAttribute(GX_IDS_UA_DATEMIN, lo)
+        .SetUserAttribute(GX_IDS_UA_DATEMAX, hi)
+        .SetUserAttribute(GX_IDS_UA_DATEVALIDMODE, "2");
+  };
+  const struct {
+    const char* name;
+    CGXStyle change;
+    const char* box;  // the start of the box Return shows, the old date kept; null: the typed date stored
+  } cases[] = {
+      {"a colour", CGXStyle().SetInteriorColor(RGB(255, 255, 0)), nullptr},
+      {"bounds that take it", bounds("0", "36529"), nullptr},
+      {"bounds that refuse it", bounds("0", "36528.5"), "Type a number from 0 to 36528.5"},
+      {"a range that takes it", range("1/1/2000", "1/4/2000"), nullptr},
+      {"a range that refuses it", range("1/1/2000", "1/3/2000"), "Type a date from 1/1/2000 to 1/3/2000"},
+  };
+  ROWCOL row = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetCell(g, ++row, 1, Cell("36528"));
+    Edit(row, 1);
+    Key(VK_UP);
+    ASSERT_TRUE(Control()->GetModifiedState());
+    SetCell(g, row, 1, c.change);
+    plat::ClearShownLog();
+    Key(VK_RETURN);
+    Pump();
+    EXPECT_EQ(g->GetCellValue(row, 1), c.box ? "36528" : "36529");
+    std::string boxes;
+    for (const auto& e : plat::ShownLog()) boxes += std::string(e.request.text) + "|";
+    if (c.box)
+      EXPECT_EQ(boxes.rfind(c.box, 0), 0u) << boxes;
+    else
+      EXPECT_EQ(boxes, "");
+    if (Control()->GetEditingState()) Key(VK_ESCAPE);
+    g->MoveCurrentCellTo(6, 1);
+    Pump();
+  }
+  plat::SetAutomationProvider(nullptr);
+}
+
 TEST_F(DateTimeCellTest, FindMatchesFieldsOneAfterAnother) {
   SetCell(g, 1, 1, Cell("12/12/2012", "dd MMMM yyyy"));
   SetCell(g, 2, 1, Cell("3/4/2001", "dd MMMM yyyy"));

@@ -162,7 +162,8 @@ TEST_F(ClipKeysTest, APasteBeforeTheEditorIsFirstDrawnKeepsEveryLineAndMeetsItsO
     return g->Paste();
   };
   EXPECT_TRUE(pasteRightAfterEditingStarts(2, big));
-  EXPECT_TRUE(Edited(g) == big) << Edited(g).size();  // in place of "two", selected as editing starts
+  // In place of "two", selected as editing starts; the paste's final line end is no part of it.
+  EXPECT_TRUE(Edited(g) == big.substr(0, big.size() - 1)) << Edited(g).size();
   g->ControlOfCurrentCell()->SetEditingState(FALSE);
   // The cell limited to 3 characters, drawn while edited: its limit is the window's then.
   Move(g, 1, 1);

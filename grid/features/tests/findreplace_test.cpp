@@ -902,6 +902,55 @@ TEST_F(FindTest, ADateTimeCellNamesItsRangeWhenItRefusesADate) {
 }
 
 
+// A pasted line's final line end (one "\n", "\r\n" or "\r": a line copied from a text editor or a terminal) is no
+// part of its value at any door of any cell kind: pasted into a cell's editor it gives what the line alone gives,
+// as the grid's paste onto the cell does, and no other row is touched. The editors took the line end in.
+TEST_F(FindTest, APastedLinesFinalLineEndIsNoPartOfItsValueAtEveryDoor) {
+  GXRegisterExtras();
+  const struct {
+    const char* name;
+    CGXStyle style;
+  } kinds[] = {
+      {"edit", CGXStyle().SetControl(GX_IDS_CTRL_EDIT)},
+      {"one-line edit", CGXStyle().SetControl(GX_IDS_CTRL_EDIT).SetWrapText(FALSE)},
+      {"spin", CGXStyle().SetControl(GX_IDS_CTRL_SPINEDIT)},
+      {"free-text combo", CGXStyle().SetControl(GX_IDS_CTRL_COMBOBOX).SetChoiceList("5\n50")},
+      {"currency", CGXStyle().SetControl(GX_IDS_CTRL_CURRENCY)},
+      {"masked edit", CGXStyle().SetControl(GX_IDS_CTRL_MASKEDIT).SetUserAttribute(GX_IDS_UA_INPUTMASK, "###")},
+      {"rich edit", CGXStyle().SetControl(GX_IDS_CTRL_RICHEDIT)},
+      {"date-time", CGXStyle().SetControl(GX_IDS_CTRL_DATETIMENOCAL)},
+  };
+  for (const auto& kind : kinds)
+    for (const Door door : {Door::Paste, Door::PasteIntoEditor}) {
+      std::string alone;  // what the line without its end stores
+      for (const char* end : {"", "\n", "\r\n", "\r"}) {
+        const std::string text = std::string("7") + end;
+        SCOPED_TRACE(std::string(kind.name) + (door == Door::Paste ? ", onto the cell: " : ", into the editor: ") +
+                     (*end == '\r' ? (end[1] ? "CR LF" : "CR") : (*end ? "LF" : "none")));
+        CGXGridWnd* g = Make(3, 1);
+        g->SetStyleRange(CGXRange(2, 1, 3, 1), kind.style);
+        for (const ROWCOL r : {2, 3}) ASSERT_TRUE(g->SetCellTextThroughControl(r, 1, "50", 0));
+        const std::string before = Value(g, 2, 1);
+        ::SetFocus(*g);
+        ASSERT_TRUE(g->MoveCurrentCellTo(2, 1, GX_UPDATENOW));
+        Pump();
+        plat::ClearShownLog();
+        Enter(g, door, text, "", true);
+        if (Boxes().empty()) g->CompleteCellEdit(TRUE);
+        Pump();
+        if (g->ControlOfCurrentCell()->GetEditingState()) Key(VK_ESCAPE);
+        EXPECT_EQ(Boxes(), "");
+        if (!*end) {
+          alone = Value(g, 2, 1);
+          EXPECT_NE(alone, before);
+        }
+        EXPECT_EQ(Value(g, 2, 1), alone);
+        EXPECT_EQ(Value(g, 3, 1), before);
+        g->DestroyWindow();
+      }
+    }
+}
+
 // A date-time cell reads a text at every door as its stored value reads back: a text that is a number as a whole
 // is that DATE number, any other a date in the user's locale, else a list of its fields. Its stored value, given
 // again by any door, is that value: the cell stores 4 January 1900 14:24 as "5.6", which a paste, Replace, a fill
@@ -934,6 +983,18 @@ TEST_F(FindTest, ADateTimeCellTakesItsStoredValueBackAsItselfAtEveryDoor) {
       {"17 3 2011", "40619", "17/03/2011 00:00"},  // fields in the format's order
       {"5.6.x", nullptr, nullptr},
       {"", "", nullptr},  // empties the cell
+      // The text the cell shows and copies is its value, read in the cell's format before the user's locale
+      // (which read a day of 12 or less as the month); a day of 13 is no month either way.
+      {"04/01/2024 12:00", "45295.5", "04/01/2024 12:00"},
+      {"12/01/2024 12:00", "45303.5", "12/01/2024 12:00"},
+      {"13/01/2024 12:00", "45304.5", "13/01/2024 12:00"},
+      {"4/1/2024 12:00", "45295.5", "04/01/2024 12:00"},  // without the leading zeros
+      // A pasted line's final line end is no part of it (5 June of this year in the editor).
+      {"5.6\n", "5.6", "04/01/1900 14:24"},
+      {"5.6\r\n", "5.6", "04/01/1900 14:24"},
+      {"5.6\r", "5.6", "04/01/1900 14:24"},
+      {"0x10", nullptr, nullptr},  // no number at any door (strtod's hexadecimal was DATE 16)
+      {"2958465.99999999", nullptr, nullptr},  // stored as "2958466", which is no value
   };
   const struct {
     Door door;
@@ -943,7 +1004,8 @@ TEST_F(FindTest, ADateTimeCellTakesItsStoredValueBackAsItselfAtEveryDoor) {
                {Door::PasteIntoEditor, "pasted into the editor", true},
                {Door::Replace, "Replace", true},
                {Door::Fill, "filled", false},
-               {Door::CopyCells, "cell copied", false}};
+               {Door::CopyCells, "cell copied", false},
+               {Door::PasteCells, "cell copied and pasted", false}};
   for (const auto& row : rows)
     for (const auto& [door, doorName, beeps] : doors) {
       SCOPED_TRACE(std::string(doorName) + ": \"" + row.text + "\"");
@@ -951,7 +1013,7 @@ TEST_F(FindTest, ADateTimeCellTakesItsStoredValueBackAsItselfAtEveryDoor) {
       // a date-time cell holding what the text stored.
       CGXGridWnd* g = Make(3, 1);
       g->GetParam()->m_bFillEnabled = 1;
-      const bool copied = door == Door::CopyCells;
+      const bool copied = door == Door::CopyCells || door == Door::PasteCells;
       if ((copied && !row.stored) || (door == Door::Paste && !*row.text)) continue;  // a grid pastes no empty text
       g->SetStyleRange(copied ? CGXRange().AssignCols(1, 1) : CGXRange(2, 1, 3, 1), cell);
       if (copied)
