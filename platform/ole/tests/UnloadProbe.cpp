@@ -112,6 +112,11 @@ extern "C" bool ProbeRegister(const char* door, HWND host) {
     }
     return RegisterClassEx(&wc) != 0;
   }
+  if (d == "host's instance, platform procedure") {   // as a library that registers under the process's instance
+    WNDCLASSEX wc = ProbeClass("ProbeHostInstanceClass", 0, &DefWindowProc);
+    wc.hInstance = AfxGetInstanceHandle();
+    return RegisterClassEx(&wc) != 0;
+  }
   if (d == "host window subclassed")
     return SetWindowLongPtr(host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ProbeWindowProc)) != 0;
   if (d == "class-library window") {
