@@ -270,7 +270,7 @@ TEST_F(ModuleLibrary, TheStandInWizardsWriteNoTraceUnlessAFileIsNamed) {
 
 // What the module registered with the platform goes with it when the host unloads it, and a later load, elsewhere,
 // registers it afresh: the grid's global window class (which a dialog template or a host names), its plain classes
-// (registered under the process's instance), its pictures, and a grid window the host made of the class and left
+// (registered under the process's instance), its pictures (made at its start-up) and texts, and a grid window the host made of the class and left
 // open. Each row runs in a child process, since a registration left behind calls into the unloaded code there.
 struct RegisteredRow {
   const char* name;
@@ -330,6 +330,10 @@ const RegisteredRow kRegisteredRows[] = {
     {"plain grid class after a reload", false, true, [](const LoadedLibrary*, HWND) {
        WNDCLASS wc{};
        return GetClassInfo(plat::ResourceTable::ModuleHandle("brimstead"), "GXWND", &wc) != FALSE;
+     }},
+    {"grid pictures and texts after the unload", false, false, [](const LoadedLibrary*, HWND) {
+       char text[64] = {};
+       return !GridPicture() && LoadString(plat::ResourceTable::ModuleHandle("grid"), 20139, text, sizeof text) == 0;
      }},
     {"grid pictures after a reload", false, true, [](const LoadedLibrary*, HWND) { return GridPicture(); }},
 };

@@ -108,6 +108,8 @@ const DoorRow kDoors[] = {
     {"bitmap resource",
      [](HWND) { SizeofResource(ProbeStrings(), FindResource(ProbeStrings(), MAKEINTRESOURCE(2), RT_BITMAP)); },
      [](HWND) { return FindResource(ProbeStrings(), MAKEINTRESOURCE(2), RT_BITMAP) == nullptr; }, false},
+    {"bitmap made at the start", [](HWND) { FindResource(ProbeStrings(), MAKEINTRESOURCE(3), RT_BITMAP); },
+     [](HWND) { return FindResource(ProbeStrings(), MAKEINTRESOURCE(3), RT_BITMAP) == nullptr; }, false},
     {"process-end work", [](HWND) {}, nullptr, false},   // the child runs the end's work
     {"object clipboard", [](HWND) { OleFlushClipboard(); }, nullptr, true},
     {"object server",
