@@ -269,9 +269,9 @@ TEST_F(ModuleLibrary, TheStandInWizardsWriteNoTraceUnlessAFileIsNamed) {
 }
 
 // What the module registered with the platform goes with it when the host unloads it, and a later load, elsewhere,
-// registers it afresh: the grid's global window class (which a dialog template or a host names), its plain classes,
-// its pictures and texts, and a grid window the host made of the class and left open. Each row runs in a child
-// process, since a registration left behind calls into the unloaded code there.
+// registers it afresh: the grid's global window class (which a dialog template or a host names), its plain classes
+// (registered under the process's instance), its pictures (made at its start-up) and texts, and a grid window the host made of the class and left
+// open. Each row runs in a child process, since a registration left behind calls into the unloaded code there.
 struct RegisteredRow {
   const char* name;
   bool gridMadeBefore;   // the host makes a window of the grid's class before the unload and leaves it open
@@ -294,6 +294,22 @@ bool RefusedAsUnknown(const char* className) {
          GetLastError() == ERROR_CANNOT_FIND_WND_CLASS;
 }
 
+// A grid window made by name whose first message reached the class procedure of the library loaded now: the
+// window's object is a grid of that load, it takes messages, answers its queries and goes. (It is not painted: a
+// grid that nobody initialised refuses to paint, a dialog initialises the grids it names.)
+bool GridWorks(const LoadedLibrary* reloaded) {
+  WNDCLASS wc{};
+  if (!GetClassInfo(nullptr, "CGXGridWnd", &wc) || !reloaded->Holds(reinterpret_cast<const void*>(wc.lpfnWndProc)))
+    return false;
+  HWND grid = MakeGridByName();
+  if (!grid) return false;
+  const CWnd* object = CWnd::FromHandlePermanent(grid);
+  if (!object || !reloaded->Holds(*reinterpret_cast<const void* const*>(object))) return false;
+  ShowWindow(grid, SW_SHOW);
+  SetWindowPos(grid, nullptr, 0, 0, 300, 150, SWP_NOZORDER | SWP_NOMOVE);
+  return IsWindowVisible(grid) && SendMessage(grid, WM_USER + 3, 5, 0) == 0 && DestroyWindow(grid) && !IsWindow(grid);
+}
+
 bool GridPicture() {
   const HINSTANCE grid = plat::ResourceTable::ModuleHandle("grid");
   HRSRC found = FindResource(grid, MAKEINTRESOURCE(20024), RT_BITMAP);
@@ -303,11 +319,21 @@ bool GridPicture() {
 const RegisteredRow kRegisteredRows[] = {
     {"grid class made by name after the unload", false, false,
      [](const LoadedLibrary*, HWND) { return RefusedAsUnknown("CGXGridWnd"); }},
+    {"grid class made by name after a reload", false, true,
+     [](const LoadedLibrary* reloaded, HWND) { return GridWorks(reloaded); }},
     {"grid window made by name and left open at the unload", true, false,
      [](const LoadedLibrary*, HWND before) { return !IsWindow(before) && RefusedAsUnknown("CGXGridWnd"); }},
+    {"grid window left open, then a reload", true, true,
+     [](const LoadedLibrary* reloaded, HWND before) { return !IsWindow(before) && GridWorks(reloaded); }},
+    {"plain grid class after the unload", false, false,
+     [](const LoadedLibrary*, HWND) { return RefusedAsUnknown("GXWND"); }},
     {"plain grid class after a reload", false, true, [](const LoadedLibrary*, HWND) {
        WNDCLASS wc{};
        return GetClassInfo(plat::ResourceTable::ModuleHandle("brimstead"), "GXWND", &wc) != FALSE;
+     }},
+    {"grid pictures and texts after the unload", false, false, [](const LoadedLibrary*, HWND) {
+       char text[64] = {};
+       return !GridPicture() && LoadString(plat::ResourceTable::ModuleHandle("grid"), 20139, text, sizeof text) == 0;
      }},
     {"grid pictures after a reload", false, true, [](const LoadedLibrary*, HWND) { return GridPicture(); }},
 };

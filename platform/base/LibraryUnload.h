@@ -6,7 +6,7 @@
 // the old entry and keeps it. The library's unload calls ReleaseLibraryRegistrations() while its code is still
 // mapped: every table of the platform drops each entry whose procedure, object or bytes lie in the calling
 // library (windows whose procedure or class-library object lies there are destroyed first), and the window
-// classes registered under the library's instance go with them. Registration itself stays as it is: the walk costs
+// classes registered under the library's instance or by its code go with them. Registration itself stays as it is: the walk costs
 // nothing until the unload.
 //
 // Only the calling library is taken back: the address is its own return address, never one the caller names. The

@@ -27,6 +27,7 @@ Key MakeKey(LPCSTR name) {
 struct Entry {
   HINSTANCE module;
   std::span<const BYTE> bytes;
+  const void* registrar = nullptr;  // the code that added it: a library's resources go with its unload
 };
 
 struct Table {
@@ -101,29 +102,33 @@ void ResourceTable::AddStrings(HINSTANCE module, std::initializer_list<StringEnt
   for (const StringEntry& e : table) AddString(module, e.id, e.text);
 }
 
-void ResourceTable::AddResource(HINSTANCE module, LPCSTR type, LPCSTR name, std::span<const BYTE> bytes) {
+__attribute__((noinline)) void ResourceTable::AddResource(HINSTANCE module, LPCSTR type, LPCSTR name,
+                                                          std::span<const BYTE> bytes) {
+  const void* registrar = __builtin_return_address(0);
   auto& t = TheTable();
   std::lock_guard lock(t.mutex);
   auto key = std::make_tuple(module, MakeKey(type), MakeKey(name));
   const auto it = t.index.find(key);
   if (it != t.index.end()) {
-    t.entries[it->second].bytes = bytes;  // a second registration replaces the first
+    t.entries[it->second] = Entry{module, bytes, registrar};  // a second registration replaces the first
     return;
   }
-  t.entries.push_back(Entry{module, bytes});
+  t.entries.push_back(Entry{module, bytes, registrar});
   t.index.emplace(std::move(key), t.entries.size() - 1);
 }
 
 namespace {
 
-// The bytes are not copied: those that lie in an unloading library go with it, whatever module they were
-// registered under (a library registers for several), and a later load registers them again.
+// The bytes are not copied: those that lie in an unloading library, or that its code added (bytes its static
+// objects hold, which go with it), go with it, whatever module they were registered under (a library registers
+// for several), and a later load registers them again.
 void TakeBackResources(const LibraryImage& library) {
   auto& t = TheTable();
   std::lock_guard lock(t.mutex);
   std::erase_if(t.strings, [&](const auto& kv) { return library.Contains(kv.second.data()); });
   for (auto it = t.index.begin(); it != t.index.end();) {
-    if (library.Contains(t.entries[it->second].bytes.data())) {
+    const Entry& e = t.entries[it->second];
+    if (library.Contains(e.bytes.data()) || library.Contains(e.registrar)) {
       t.entries[it->second] = Entry{nullptr, {}};
       it = t.index.erase(it);
     } else {

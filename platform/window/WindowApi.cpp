@@ -50,22 +50,30 @@ void ClearRecordedBeeps() { Beeps().clear(); }
 
 // ---- Classes --------------------------------------------------------------------------------------------
 
-ATOM RegisterClassEx(const WNDCLASSEX* wc) {
+namespace {
+// `registrar` is the code that asked (the caller's return address), so that a library's classes go with its unload
+// whatever instance it registered them under.
+ATOM RegisterFrom(const WNDCLASSEX* wc, const void* registrar) {
   if (!wc || !wc->lpszClassName || !wc->lpfnWndProc) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  ATOM atom = plat::WindowClassRegistry::Instance().Register(*wc);
+  ATOM atom = plat::WindowClassRegistry::Instance().Register(*wc, false, registrar);
   if (!atom) SetLastError(ERROR_CLASS_ALREADY_EXISTS);
   return atom;
 }
+}  // namespace
 
-ATOM RegisterClass(const WNDCLASS* wc) {
+__attribute__((noinline)) ATOM RegisterClassEx(const WNDCLASSEX* wc) {
+  return RegisterFrom(wc, __builtin_return_address(0));
+}
+
+__attribute__((noinline)) ATOM RegisterClass(const WNDCLASS* wc) {
   if (!wc) return 0;
   WNDCLASSEX ex{sizeof(WNDCLASSEX), wc->style,         wc->lpfnWndProc,   wc->cbClsExtra,
                 wc->cbWndExtra,     wc->hInstance,     wc->hIcon,         wc->hCursor,
                 wc->hbrBackground,  wc->lpszMenuName,  wc->lpszClassName, nullptr};
-  return RegisterClassEx(&ex);
+  return RegisterFrom(&ex, __builtin_return_address(0));
 }
 
 BOOL UnregisterClass(LPCSTR className, HINSTANCE instance) {

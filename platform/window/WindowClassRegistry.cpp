@@ -30,7 +30,7 @@ WindowClassRegistry& WindowClassRegistry::Instance() {
   return registry;
 }
 
-ATOM WindowClassRegistry::Register(const WNDCLASSEX& wc, bool system) {
+ATOM WindowClassRegistry::Register(const WNDCLASSEX& wc, bool system, const void* registrar) {
   if (!wc.lpszClassName || !wc.lpfnWndProc || wc.cbClsExtra < 0 || wc.cbWndExtra < 0) return 0;
   std::string name = NameFromParam(wc.lpszClassName);
   if (name.empty()) return 0;
@@ -53,6 +53,7 @@ ATOM WindowClassRegistry::Register(const WNDCLASSEX& wc, bool system) {
   cls->background = wc.hbrBackground;
   if (wc.lpszMenuName && !IS_INTRESOURCE(wc.lpszMenuName)) cls->menuName = wc.lpszMenuName;
   cls->system = system;
+  cls->registrar = registrar;
   classes_.push_back(std::move(cls));
   return classes_.back()->atom;
 }
@@ -101,7 +102,7 @@ bool WindowClassRegistry::Unregister(LPCSTR nameParam, HINSTANCE instance) {
 
 void WindowClassRegistry::TakeBack(const LibraryImage& library) {
   std::erase_if(classes_, [&](const auto& c) {
-    return !c->system && (library.Contains(reinterpret_cast<const void*>(c->proc)) ||
+    return !c->system && (library.Contains(reinterpret_cast<const void*>(c->proc)) || library.Contains(c->registrar) ||
                           (library.Instance() && c->instance == library.Instance()));
   });
 }

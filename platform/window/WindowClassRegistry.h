@@ -29,6 +29,7 @@ struct WindowClass {
   HBRUSH background = nullptr;
   std::string menuName;
   bool system = false;
+  const void* registrar = nullptr;  // the code that called RegisterClass: a library's classes go with its unload
   int windows = 0;  // live windows of this class; a class in use cannot be unregistered
 };
 
@@ -37,11 +38,12 @@ class WindowClassRegistry {
   static WindowClassRegistry& Instance();
 
   // Returns 0 when a class of that name already belongs to the same instance (or is global).
-  ATOM Register(const WNDCLASSEX& wc, bool system = false);
+  ATOM Register(const WNDCLASSEX& wc, bool system = false, const void* registrar = nullptr);
   std::shared_ptr<WindowClass> Find(LPCSTR name, HINSTANCE instance) const;
   bool Unregister(LPCSTR name, HINSTANCE instance);
   void RemoveApplicationClasses();  // test reset: keeps system classes
-  // An unloading library's classes: those whose procedure lies in it and those registered under its instance.
+  // An unloading library's classes: those whose procedure or registering code lies in it and those registered
+  // under its instance.
   // A window that still has such a class keeps it (its procedure lies elsewhere); the name is free again.
   void TakeBack(const LibraryImage& library);
 

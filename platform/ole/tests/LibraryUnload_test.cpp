@@ -88,6 +88,11 @@ const DoorRow kDoors[] = {
      [](HWND) { return Refused("ProbeGlobalClass", nullptr); }, true},
     {"instance class, platform procedure", [](HWND) { MakeOf("ProbePlainClass", nullptr); },
      [](HWND) { return Refused("ProbePlainClass", nullptr); }, false},
+    {"host's instance, platform procedure", [](HWND) { MakeOf("ProbeHostInstanceClass", AfxGetInstanceHandle()); },
+     [](HWND) {   // the host's own class under that instance stays
+       WNDCLASS kept{};
+       return Refused("ProbeHostInstanceClass", AfxGetInstanceHandle()) && GetClassInfo(nullptr, "UnloadHostWnd", &kept);
+     }, false},
     {"host window subclassed", [](HWND host) { SendMessage(host, WM_USER, 0, 0); },
      [](HWND host) { return !IsWindow(host); }, true},
     {"class-library window",
@@ -103,6 +108,8 @@ const DoorRow kDoors[] = {
     {"bitmap resource",
      [](HWND) { SizeofResource(ProbeStrings(), FindResource(ProbeStrings(), MAKEINTRESOURCE(2), RT_BITMAP)); },
      [](HWND) { return FindResource(ProbeStrings(), MAKEINTRESOURCE(2), RT_BITMAP) == nullptr; }, false},
+    {"bitmap made at the start", [](HWND) { FindResource(ProbeStrings(), MAKEINTRESOURCE(3), RT_BITMAP); },
+     [](HWND) { return FindResource(ProbeStrings(), MAKEINTRESOURCE(3), RT_BITMAP) == nullptr; }, false},
     {"process-end work", [](HWND) {}, nullptr, false},   // the child runs the end's work
     {"object clipboard", [](HWND) { OleFlushClipboard(); }, nullptr, true},
     {"object server",

@@ -12,7 +12,9 @@
 #include "platform/window/windowapi.h"
 
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -112,6 +114,11 @@ extern "C" bool ProbeRegister(const char* door, HWND host) {
     }
     return RegisterClassEx(&wc) != 0;
   }
+  if (d == "host's instance, platform procedure") {   // as a library that registers under the process's instance
+    WNDCLASSEX wc = ProbeClass("ProbeHostInstanceClass", 0, &DefWindowProc);
+    wc.hInstance = AfxGetInstanceHandle();
+    return RegisterClassEx(&wc) != 0;
+  }
   if (d == "host window subclassed")
     return SetWindowLongPtr(host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ProbeWindowProc)) != 0;
   if (d == "class-library window") {
@@ -130,6 +137,12 @@ extern "C" bool ProbeRegister(const char* door, HWND host) {
   if (d == "bitmap resource") {
     plat::ResourceTable::AddResource(plat::ResourceTable::ModuleHandle("unload-probe-strings"), RT_BITMAP,
                                      MAKEINTRESOURCE(2), kBitmap);
+    return true;
+  }
+  if (d == "bitmap made at the start") {   // bytes the library's static object holds, on the heap
+    static const std::vector<BYTE> made(std::begin(kBitmap), std::end(kBitmap));
+    plat::ResourceTable::AddResource(plat::ResourceTable::ModuleHandle("unload-probe-strings"), RT_BITMAP,
+                                     MAKEINTRESOURCE(3), made);
     return true;
   }
   if (d == "process-end work") {
