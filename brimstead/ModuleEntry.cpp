@@ -29,9 +29,6 @@ void ReleaseModuleObjects();
 namespace {
 
 constinit bool g_ended = false;   // trivially destructible: read at every moment of the end
-// Set as the entry object goes: the module's static objects are being destroyed, which at a dlclose comes after the
-// library's end function and at the process's end (the library still loaded) before it.
-constinit bool g_staticsGoing = false;
 
 void EndModule() {
   if (g_ended)
@@ -49,10 +46,7 @@ public:
     TheBrimsteadApp().InitInstance();
     plat::RunAtProcessEnd(&EndModule);
   }
-  ~CModuleEntry() {
-    g_staticsGoing = true;
-    EndModule();
-  }
+  ~CModuleEntry() { EndModule(); }
   CModuleEntry(const CModuleEntry&) = delete;
   CModuleEntry& operator=(const CModuleEntry&) = delete;
 };
@@ -60,13 +54,11 @@ public:
 CModuleEntry g_moduleEntry;
 
 // The library's end function: the loader runs it at dlclose before the library's static objects are destroyed, and
-// at the process's very end, after every static object, for a library still loaded. At a dlclose the library's code
-// goes, and what it lent the host goes with it. At the process's very end the objects stay: the static objects their
-// release would touch are gone, and the process ends anyway (they stay reachable through their static references).
+// at the process's very end, after every static object, for a library still loaded. Either way the library's code
+// goes: what it lent the host goes with it.
 __attribute__((destructor)) void UnloadBeforeTheStaticObjects() {
   EndModule();
-  if (!g_staticsGoing)
-    ReleaseModuleObjects();
+  ReleaseModuleObjects();
 }
 
 }  // namespace
