@@ -30,10 +30,15 @@ struct Entry {
   const void* registrar = nullptr;  // the code that added it: a library's resources go with its unload
 };
 
+struct KeptString {
+  std::string_view text;
+  const void* registrar = nullptr;  // as for Entry: a text a library's static object holds goes with it
+};
+
 struct Table {
   std::mutex mutex;
   std::map<std::uint32_t, std::string> moduleNames;
-  std::map<std::pair<HINSTANCE, UINT>, std::string_view> strings;
+  std::map<std::pair<HINSTANCE, UINT>, KeptString> strings;
   std::map<std::tuple<HINSTANCE, Key, Key>, std::size_t> index;  // -> entries
   std::deque<Entry> entries;  // stable addresses; an HRSRC is 1 + the entry's position
   HINSTANCE instance = nullptr;
@@ -92,14 +97,24 @@ std::string_view ResourceTable::ModuleName(HINSTANCE module) {
   return it == t.moduleNames.end() ? std::string_view() : std::string_view(it->second);
 }
 
-void ResourceTable::AddString(HINSTANCE module, UINT id, std::string_view text) {
+namespace {
+
+void AddStringFrom(const void* registrar, HINSTANCE module, UINT id, std::string_view text) {
   auto& t = TheTable();
   std::lock_guard lock(t.mutex);
-  t.strings[{module, id}] = text;
+  t.strings[{module, id}] = KeptString{text, registrar};
 }
 
-void ResourceTable::AddStrings(HINSTANCE module, std::initializer_list<StringEntry> table) {
-  for (const StringEntry& e : table) AddString(module, e.id, e.text);
+}  // namespace
+
+__attribute__((noinline)) void ResourceTable::AddString(HINSTANCE module, UINT id, std::string_view text) {
+  AddStringFrom(__builtin_return_address(0), module, id, text);
+}
+
+__attribute__((noinline)) void ResourceTable::AddStrings(HINSTANCE module,
+                                                         std::initializer_list<StringEntry> table) {
+  const void* registrar = __builtin_return_address(0);
+  for (const StringEntry& e : table) AddStringFrom(registrar, module, e.id, e.text);
 }
 
 __attribute__((noinline)) void ResourceTable::AddResource(HINSTANCE module, LPCSTR type, LPCSTR name,
@@ -125,7 +140,9 @@ namespace {
 void TakeBackResources(const LibraryImage& library) {
   auto& t = TheTable();
   std::lock_guard lock(t.mutex);
-  std::erase_if(t.strings, [&](const auto& kv) { return library.Contains(kv.second.data()); });
+  std::erase_if(t.strings, [&](const auto& kv) {
+    return library.Contains(kv.second.text.data()) || library.Contains(kv.second.registrar);
+  });
   for (auto it = t.index.begin(); it != t.index.end();) {
     const Entry& e = t.entries[it->second];
     if (library.Contains(e.bytes.data()) || library.Contains(e.registrar)) {
@@ -160,7 +177,7 @@ const std::string_view* ResourceTable::FindString(HINSTANCE module, UINT id) {
   std::lock_guard lock(t.mutex);
   if (!module) module = Search(t, [&](HINSTANCE m) { return t.strings.count({m, id}) != 0; });
   const auto it = t.strings.find({module, id});
-  return it == t.strings.end() ? nullptr : &it->second;
+  return it == t.strings.end() ? nullptr : &it->second.text;
 }
 
 HINSTANCE ResourceTable::FindResourceModule(LPCSTR type, LPCSTR name) {

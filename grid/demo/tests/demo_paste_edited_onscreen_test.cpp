@@ -82,6 +82,8 @@ TEST(GridDemo, PasteIntoAnEditedCellOfALargeGridUnderXvfb) {
     text += line;
   }
   std::ofstream(file, std::ios::binary) << text;
+  // A paste into the editor keeps every line but the text's final line end.
+  const std::string pasted = text.substr(0, text.size() - 1);
 
   // The demo's shape: 60 nets under two frozen header rows.
   HWND main = nullptr;
@@ -118,22 +120,23 @@ TEST(GridDemo, PasteIntoAnEditedCellOfALargeGridUnderXvfb) {
   ASSERT_TRUE(screen.Keys("key Home"));
   ASSERT_TRUE(screen.WaitUntil([&] { return g->CurrentCellIsActive() != FALSE; }));
   ASSERT_TRUE(screen.Keys("key ctrl+v"));
-  EXPECT_TRUE(screen.WaitUntil([&] { return screen.Edited() == text + "two\nlines"; })) << screen.Edited().size();
+  EXPECT_TRUE(screen.WaitUntil([&] { return screen.Edited() == pasted + "two\nlines"; })) << screen.Edited().size();
   ASSERT_TRUE(screen.Keys("key Return"));
   EXPECT_TRUE(screen.WaitUntil([&] { return !g->CurrentCellIsActive(); }));
-  EXPECT_TRUE(g->GetCellValue(3, 3) == CString((text + "two\nlines").c_str())) << g->GetCellValue(3, 3).GetLength();
+  EXPECT_TRUE(g->GetCellValue(3, 3) == CString((pasted + "two\nlines").c_str()))
+      << g->GetCellValue(3, 3).GetLength();
 
   // A click and a typed letter start editing; Ctrl+V puts the whole text into the editor, Enter stores it.
   ASSERT_TRUE(screen.ClickCell(3, 2));
   ASSERT_TRUE(screen.Keys("type a"));
   ASSERT_TRUE(screen.WaitUntil([&] { return screen.Edited() == "a"; })) << screen.Edited().size() << " characters";
   ASSERT_TRUE(screen.Keys("key ctrl+v"));
-  EXPECT_TRUE(screen.WaitUntil([&] { return screen.Edited().size() == text.size() + 1; }))
+  EXPECT_TRUE(screen.WaitUntil([&] { return screen.Edited().size() == pasted.size() + 1; }))
       << screen.Edited().size();
   EXPECT_EQ(g->GetRowCount(), 62u + kLines - 1);
   ASSERT_TRUE(screen.Keys("key Return"));
   EXPECT_TRUE(screen.WaitUntil([&] { return !g->CurrentCellIsActive(); }));
-  EXPECT_TRUE(g->GetCellValue(3, 2) == CString(("a" + text).c_str())) << g->GetCellValue(3, 2).GetLength();
+  EXPECT_TRUE(g->GetCellValue(3, 2) == CString(("a" + pasted).c_str())) << g->GetCellValue(3, 2).GetLength();
   EXPECT_EQ(g->GetCellValue(4, 2).GetLength(), 0);
 
   // A cell that takes at most 60,000 characters: the paste is refused with a message box, and the cell

@@ -780,7 +780,10 @@ TEST_F(FindTest, ABoundedCellJudgesTheValueItWouldStoreAtEveryDoor) {
         const bool arrowKept = door == Door::SpinArrow && kind.formBox;
         const bool takes = (inside || (door == Door::SpinArrow && kind.heldAtBound)) && !arrowKept &&
                            !(kind.windowCountsShown && (door == Door::PasteIntoEditor || door == Door::Replace));
-        EXPECT_EQ(shown(2), takes ? kind.inside : before);
+        // Two clicks past the bound: the first lands inside, the second is refused with the box Return would give and
+        // leaves the editor on the first, which Return then stores.
+        const bool arrowStopsInside = door == Door::SpinArrow && !inside && !kind.heldAtBound && !arrowKept;
+        EXPECT_EQ(shown(2), takes || arrowStopsInside ? kind.inside : before);
         const bool both = door == Door::ReplaceAll || door == Door::Fill || door == Door::FillStyles;
         EXPECT_EQ(shown(3), takes && both ? kind.inside : before);
         if (takes && kind.stored) {

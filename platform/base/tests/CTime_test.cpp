@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <locale.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <random>
@@ -114,12 +115,16 @@ TEST(CTime, FollowsTheVirtualClockWhenFixed) {
 }
 
 TEST(CTime, RealClockAndLocalTimeByDefault) {
-  // Unfixed, the time of day is the machine's: what CTime reads lies between two readings of the system clock.
+  // Unfixed, the time of day is the machine's: what CTime reads lies between two readings of the system clock (the
+  // clock it reads: time() reads a coarser one, which may still be in the second before).
   plat::VirtualClock::Reset();
   ASSERT_FALSE(plat::VirtualClock::IsTimeOfDayFixed());
-  const std::time_t before = std::time(nullptr);
+  const auto seconds = [] {
+    return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()).time_since_epoch().count();
+  };
+  const std::int64_t before = seconds();
   const CTime now = CTime::GetCurrentTime();
-  const std::time_t after = std::time(nullptr);
+  const std::int64_t after = seconds();
   EXPECT_GE(now.GetTime(), before);
   EXPECT_LE(now.GetTime(), after);
 

@@ -110,6 +110,7 @@ const DoorRow kDoors[] = {
      [](HWND) { return FindResource(ProbeStrings(), MAKEINTRESOURCE(2), RT_BITMAP) == nullptr; }, false},
     {"bitmap made at the start", [](HWND) { FindResource(ProbeStrings(), MAKEINTRESOURCE(3), RT_BITMAP); },
      [](HWND) { return FindResource(ProbeStrings(), MAKEINTRESOURCE(3), RT_BITMAP) == nullptr; }, false},
+    {"heap string resource", [](HWND) { ProbeString(); }, [](HWND) { return ProbeString() == 0; }, false},
     {"process-end work", [](HWND) {}, nullptr, false},   // the child runs the end's work
     {"object clipboard", [](HWND) { OleFlushClipboard(); }, nullptr, true},
     {"object server",

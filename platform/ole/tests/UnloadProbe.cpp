@@ -145,6 +145,12 @@ extern "C" bool ProbeRegister(const char* door, HWND host) {
                                      MAKEINTRESOURCE(3), made);
     return true;
   }
+  if (d == "heap string resource") {
+    // Longer than a string keeps in itself: made on the heap, freed with the library's static objects.
+    static const std::string text = std::string(kText) + " held on the heap";
+    plat::ResourceTable::AddStrings(plat::ResourceTable::ModuleHandle("unload-probe-strings"), {{1, text}});
+    return true;
+  }
   if (d == "process-end work") {
     plat::RunAtProcessEnd(&ProbeEndWork);
     return true;
