@@ -238,8 +238,10 @@ void BM_TypeIntoLargeEditedCell(benchmark::State& state) {
   in.KeyUp(VK_CONTROL);
   Pump();
   plat::Desktop::PaintAll();
+  // The paste keeps every line but the text's final line end.
+  const int pasted = static_cast<int>(text.size()) - (wraps ? 2 : 0);
   CString edited;
-  if (!g->ControlOfCurrentCell()->GetEditedValue(edited) || edited.GetLength() != static_cast<int>(text.size()) + 1)
+  if (!g->ControlOfCurrentCell()->GetEditedValue(edited) || edited.GetLength() != pasted + 1)
     state.SkipWithError("the cell's editor does not hold the whole pasted text");
   for (auto _ : state) {
     in.KeyPress('B');
