@@ -45,8 +45,11 @@ std::string Demangled(const std::string& name) {
 class ObjectFile {
  public:
   explicit ObjectFile(const std::string& path) : path_(path) {
-    std::ifstream in(path, std::ios::binary);
-    bytes_.assign(std::istreambuf_iterator<char>(in), {});
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? std::streamoff(in.tellg()) : 0;
+    bytes_.resize(size > 0 ? size_t(size) : 0);
+    in.seekg(0);
+    if (!in.read(bytes_.data(), std::streamsize(bytes_.size()))) bytes_.clear();
   }
 
   // The registrations the file's code makes; false with `error` where the file is no object file this reads.
@@ -54,10 +57,14 @@ class ObjectFile {
     if (!Parse(error)) return false;
     for (std::uint64_t r = 0; r < count_; ++r) {
       const Elf64_Shdr& relocations = sections_[r];
-      if (relocations.sh_type != SHT_RELA || relocations.sh_link != symtab_ || relocations.sh_info >= count_) continue;
-      const auto* first = At<Elf64_Rela>(relocations.sh_offset, relocations.sh_size / sizeof(Elf64_Rela));
-      if (!first) continue;
-      std::vector<Elf64_Rela> list(first, first + relocations.sh_size / sizeof(Elf64_Rela));
+      // Only code calls a registrar: the relocations of data and debugging sections are passed over.
+      if (relocations.sh_type != SHT_RELA || relocations.sh_link != symtab_ || relocations.sh_info >= count_ ||
+          !(sections_[relocations.sh_info].sh_flags & SHF_EXECINSTR))
+        continue;
+      const std::uint64_t n = relocations.sh_size / sizeof(Elf64_Rela);
+      const auto* first = At<Elf64_Rela>(relocations.sh_offset, n);
+      if (!first || std::none_of(first, first + n, [&](const Elf64_Rela& r) { return Registrar(r) != 0; })) continue;
+      std::vector<Elf64_Rela> list(first, first + n);
       std::sort(list.begin(), list.end(), [](const Elf64_Rela& a, const Elf64_Rela& b) { return a.r_offset < b.r_offset; });
       for (size_t k = 0; k < list.size(); ++k)
         if (const auto kind = Registrar(list[k]))
@@ -103,10 +110,12 @@ class ObjectFile {
     return true;
   }
 
-  std::string Name(const Elf64_Sym& s) const {
-    return s.st_name < namesSize_ ? std::string(names_ + s.st_name, strnlen(names_ + s.st_name, namesSize_ - s.st_name))
-                                  : std::string();
+  std::string_view NameView(const Elf64_Sym& s) const {
+    return s.st_name < namesSize_
+               ? std::string_view(names_ + s.st_name, strnlen(names_ + s.st_name, namesSize_ - s.st_name))
+               : std::string_view();
   }
+  std::string Name(const Elf64_Sym& s) const { return std::string(NameView(s)); }
   std::uint64_t SectionOf(std::uint64_t i) const {
     return symbols_[i].st_shndx == SHN_XINDEX && wideSections_ ? wideSections_[i] : symbols_[i].st_shndx;
   }
@@ -116,7 +125,7 @@ class ObjectFile {
   int Registrar(const Elf64_Rela& r) const {
     const Elf64_Sym* s = Symbol(ELF64_R_SYM(r.r_info));
     if (!s) return 0;
-    const std::string name = Name(*s);
+    const std::string_view name = NameView(*s);
     if (name == "__cxa_atexit" || name == "atexit") return 1;
     return name == "__cxa_thread_atexit" || name == "__cxa_thread_atexit_impl" ? 2 : 0;
   }

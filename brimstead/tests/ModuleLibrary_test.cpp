@@ -5,6 +5,7 @@
 #include "platform/base/ProgramLauncher.h"
 #include "platform/base/ResourceTable.h"
 #include "platform/base/SystemError.h"
+#include "platform/base/tests/CapturedRun.h"
 #include "platform/base/tests/LoadedLibrary.h"
 #include "platform/base/tests/TempDir.h"
 #include "platform/framework/CWinApp.h"
@@ -409,7 +410,7 @@ TEST_P(EndingWithWizardsOpen, TheUnloadFindsEverythingItTouchesAndTheHostsOutput
   const ExitRow& row = GetParam();
   const bool standIn = std::string(row.library) == "stand-in";
   const TempDir temp("brim-exit-host");
-  const std::string trace = temp / "trace.txt", errors = temp / "errors.txt";
+  const std::string trace = temp / "trace.txt";
   const char* source = std::getenv("BRIM_SOURCE_DIR");
   const std::string board = std::string(source ? source : "..") + "/samples/boards/demo8.json";
   std::string with = row.with, program = BRIM_EXIT_HOST_PROGRAM;
@@ -417,24 +418,17 @@ TEST_P(EndingWithWizardsOpen, TheUnloadFindsEverythingItTouchesAndTheHostsOutput
     program = std::string(BRIM_EXIT_HOST_LATE_PLATFORM) + " " + BRIM_PLATFORM_LIBRARY + " " + BRIM_EXIT_HOST_PART;
     with = with == "platform-thread" ? "-" : with.substr(std::string("platform-thread+").size());
   }
-  const std::string command = "BRIM_MODULE_TRACE=" + trace + " " + program + " " +
-                              (standIn ? BRIM_TEST_MODULE_LIBRARY : BRIM_MODULE_LIBRARY) + " " + board + " " +
-                              row.objects + " " + row.firstUse + " " + row.end + " " + with + " 2>" + errors;
-  FILE* pipe = plat::OpenCommand(command);
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  char buffer[4096];
-  for (size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    output.append(buffer, read);
-  const int status = plat::CloseCommand(pipe);
-  std::stringstream errorText, traceText;
-  errorText << std::ifstream(errors).rdbuf();
+  const CapturedRun run = RunCaptured("BRIM_MODULE_TRACE=" + trace + " " + program + " " +
+                                      (standIn ? BRIM_TEST_MODULE_LIBRARY : BRIM_MODULE_LIBRARY) + " " + board + " " +
+                                      row.objects + " " + row.firstUse + " " + row.end + " " + with);
+  ASSERT_TRUE(run.started);
+  const std::string& output = run.output;
+  const int status = run.status;
+  std::stringstream traceText;
   traceText << std::ifstream(trace).rdbuf();
-  std::remove(trace.c_str());
-  std::remove(errors.c_str());
 
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << errorText.str();
-  EXPECT_EQ(errorText.str(), "");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << run.errors;
+  EXPECT_EQ(run.errors, "");
   std::vector<std::string> objects;
   std::stringstream names(row.objects);
   for (std::string name; std::getline(names, name, '+');)

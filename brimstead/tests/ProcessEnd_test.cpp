@@ -1,6 +1,6 @@
 // A host whose own threads keep saving settings files while its main thread ends the process (SavingThreadsHost.cpp):
 // every door to the save lock, with and without the module loaded and its wizard left open, each way of ending.
-#include "platform/base/ProgramLauncher.h"
+#include "platform/base/tests/CapturedRun.h"
 #include "platform/base/tests/TempDir.h"
 
 #include <sys/wait.h>
@@ -39,28 +39,19 @@ class EndingWhileThreadsSave : public ::testing::TestWithParam<EndRow> {};
 TEST_P(EndingWhileThreadsSave, TheSavesKeepWorkingUntilTheProcessIsGoneAndTheOutputArrives) {
   const EndRow& row = GetParam();
   const bool module = std::string(row.library) == "module";
-  const TempDir temp("brim-saving-host");
   const TempDir saves("brim-saves");
-  const std::string errors = temp / "errors.txt";
   const char* source = std::getenv("BRIM_SOURCE_DIR");
   const std::string board = std::string(source ? source : "..") + "/samples/boards/demo8.json";
   // `timeout` only guards against a host that hangs in its end.
-  const std::string command = std::string("timeout -k 10 300 ") + BRIM_SAVING_THREADS_HOST + " " +
-                              (module ? BRIM_MODULE_LIBRARY : "none") + " " + board + " " + saves.Path().string() +
-                              " " + row.doors + " " + row.end + " 2>" + errors;
-  FILE* pipe = plat::OpenCommand(command);
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  char buffer[4096];
-  for (size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    output.append(buffer, read);
-  const int status = plat::CloseCommand(pipe);
-  std::stringstream errorText;
-  errorText << std::ifstream(errors).rdbuf();
-  std::remove(errors.c_str());
+  const CapturedRun run = RunCaptured(std::string("timeout -k 10 300 ") + BRIM_SAVING_THREADS_HOST + " " +
+                                      (module ? BRIM_MODULE_LIBRARY : "none") + " " + board + " " +
+                                      saves.Path().string() + " " + row.doors + " " + row.end);
+  ASSERT_TRUE(run.started);
+  const std::string& output = run.output;
+  const int status = run.status;
 
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << errorText.str();
-  EXPECT_EQ(errorText.str(), "");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << run.errors;
+  EXPECT_EQ(run.errors, "");
   size_t threads = 0;
   std::stringstream doors(row.doors);
   for (std::string door; std::getline(doors, door, '+');)

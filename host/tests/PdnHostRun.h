@@ -2,16 +2,11 @@
 #pragma once
 
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <utility>
 
-#include "platform/base/ProgramLauncher.h"
-#include "platform/base/tests/TempDir.h"
+#include "platform/base/tests/CapturedRun.h"
 
 namespace host::test {
 
@@ -22,22 +17,13 @@ struct ProgramRun {
 };
 
 inline ProgramRun RunProgram(const std::string& arguments, const std::string& program = PDNHOST_PROGRAM) {
+  CapturedRun captured = RunCaptured(program + " " + arguments);
   ProgramRun run;
-  const TempDir temp("brim_pdnhost_run_err");
-  const std::filesystem::path errors = temp.Path() / "errors.txt";
-  FILE* pipe = plat::OpenCommand(program + " " + arguments + " 2>" + errors.string());
-  if (!pipe)
+  if (!captured.started)
     return run;
-  char buffer[4096];
-  size_t read = 0;
-  while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-    run.output.append(buffer, read);
-  const int status = plat::CloseCommand(pipe);
-  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream in(errors, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  run.errors = text.str();
+  run.code = WIFEXITED(captured.status) ? WEXITSTATUS(captured.status) : -1;
+  run.output = std::move(captured.output);
+  run.errors = std::move(captured.errors);
   return run;
 }
 
