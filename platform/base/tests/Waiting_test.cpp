@@ -44,22 +44,27 @@ TEST(Waiting, ABackgroundRunIsWaitedForWithItsExitCode) {
   EXPECT_EQ(ReadAll(dir / "mark"), "done");
 }
 
+// Whether the process `pid` is gone: no longer there, or ended and not yet reaped.
+bool Gone(pid_t pid) {
+  const std::string state = ReadAll("/proc/" + std::to_string(pid) + "/stat");
+  return state.empty() || state.find(") Z ") != std::string::npos;
+}
+
 // What a run started and still runs when its object goes is ended with it, also a program of its own that it started
-// (as a script starts the program it runs), before the test goes on to remove the folder it writes in.
+// (as a script starts the program it runs), before the test goes on to remove the folder it writes in: the run's own
+// shell has ended by the time the object is gone, and the program it started ends with it.
 TEST(Waiting, ABackgroundRunEndsWithEverythingItStartedWhenItsObjectGoes) {
   const TempDir dir("brim-waiting-ended");
-  const std::string pid = dir / "pid";
+  const std::string shell = dir / "shell", pid = dir / "pid";
   {
-    brimtest::BackgroundRun run("sh -c 'echo $$ > \"" + pid + ".new\"; mv \"" + pid + ".new\" \"" + pid +
-                                "\"; exec sleep 3600' & wait");
+    brimtest::BackgroundRun run("echo $$ > \"" + shell + "\"; sh -c 'echo $$ > \"" + pid + ".new\"; mv \"" + pid +
+                                ".new\" \"" + pid + "\"; exec sleep 3600' & wait");
     ASSERT_TRUE(brimtest::WaitFor("the program's id", [&] { return !ReadAll(pid).empty(); }));
     EXPECT_FALSE(run.Ended());
   }
+  EXPECT_TRUE(Gone(static_cast<pid_t>(std::stol(ReadAll(shell)))));
   const pid_t started = static_cast<pid_t>(std::stol(ReadAll(pid)));
-  EXPECT_TRUE(brimtest::WaitFor("the end of the program the run started", [&] {
-    const std::string state = ReadAll("/proc/" + std::to_string(started) + "/stat");
-    return state.empty() || state.find(") Z ") != std::string::npos;  // gone, or ended and not yet reaped
-  }));
+  EXPECT_TRUE(brimtest::WaitFor("the end of the program the run started", [&] { return Gone(started); }));
 }
 
 }  // namespace
