@@ -2,6 +2,7 @@
 // every door to the save lock, with and without the module loaded and its wizard left open, each way of ending.
 #include "platform/base/tests/CapturedRun.h"
 #include "platform/base/tests/TempDir.h"
+#include "platform/base/tests/Waiting.h"
 
 #include <sys/wait.h>
 
@@ -42,10 +43,10 @@ TEST_P(EndingWhileThreadsSave, TheSavesKeepWorkingUntilTheProcessIsGoneAndTheOut
   const TempDir saves("brim-saves");
   const char* source = std::getenv("BRIM_SOURCE_DIR");
   const std::string board = std::string(source ? source : "..") + "/samples/boards/demo8.json";
-  // `timeout` only guards against a host that hangs in its end.
-  const CapturedRun run = RunCaptured(std::string("timeout -k 10 300 ") + BRIM_SAVING_THREADS_HOST + " " +
-                                      (module ? BRIM_MODULE_LIBRARY : "none") + " " + board + " " +
-                                      saves.Path().string() + " " + row.doors + " " + row.end);
+  // Guarded only against a host that hangs in its end.
+  const CapturedRun run = RunCaptured(brimtest::Guarded(std::string(BRIM_SAVING_THREADS_HOST) + " " +
+                                                        (module ? BRIM_MODULE_LIBRARY : "none") + " " + board + " " +
+                                                        saves.Path().string() + " " + row.doors + " " + row.end));
   ASSERT_TRUE(run.started);
   const std::string& output = run.output;
   const int status = run.status;
