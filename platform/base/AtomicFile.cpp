@@ -51,17 +51,23 @@ int WriteAll(int fd, std::string_view text, const std::string& target, std::size
 
 // Reserves room for the whole of `text` in the file open as `fd`, whose old length is `oldSize`, without changing
 // its length or content (its change and modification times move); 0 or the errno value of the failure. `fault` is
-// the fault seam's answer for the step, asked by the caller before its last look. A file system that reserves no room
-// (EOPNOTSUPP) gets the part of the text beyond the old end appended instead, which a failure cuts off again.
+// the fault seam's answer for the step, asked by the caller before its last look. A reservation that fails gives back
+// the room it took past the file's end (a full disk keeps what it reserved before it failed: ext4 does): the file is
+// cut to its own length, which frees every block past its end and keeps those before. A file system that reserves no
+// room (EOPNOTSUPP) gets the part of the text beyond the old end appended instead, which a failure cuts off again.
 int Reserve(int fd, std::string_view text, off_t oldSize, const std::string& target, int fault) {
   int e = fault;
   if (!e) {
-    while (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(text.size())) != 0) {
+    std::size_t size = text.size();
+    const int cut = FileReserveCut(size);
+    while (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) != 0) {
       if (errno != EINTR) {
         e = errno;
         break;
       }
     }
+    if (!e) e = cut;
+    if (e && e != EOPNOTSUPP && e != ENOSYS) (void)::ftruncate(fd, oldSize);
   }
   if (e != EOPNOTSUPP && e != ENOSYS) return e;
   if (::lseek(fd, oldSize, SEEK_SET) < 0) return errno;
@@ -80,39 +86,65 @@ int PastSizeLimit(off_t size) {
   return static_cast<rlim_t>(size) > limit.rlim_cur ? EFBIG : 0;
 }
 
-// Reads the first `size` bytes of the file open as `fd` into `copy`; 0 or the errno value of the failure.
-int ReadStart(int fd, std::size_t size, std::string& copy) {
-  try {
-    copy.resize(size);
-  } catch (const std::bad_alloc&) {
-    return ENOMEM;
+// The first bytes of a file, read into a mapping of their own: a large copy taken from the heap and given back at
+// every save makes the heap grow and shrink again, each of its pages taken anew (a copy of 4 MiB cost twice its read).
+class FileStart {
+ public:
+  FileStart() = default;
+  ~FileStart() {
+    if (size_) ::munmap(data_, size_);
   }
-  for (std::size_t at = 0; at < size;) {
-    const ssize_t n = ::pread(fd, copy.data() + at, size - at, static_cast<off_t>(at));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return n < 0 ? errno : EBUSY;  // shorter than its status said: written meanwhile
-    at += static_cast<std::size_t>(n);
-  }
-  return 0;
-}
+  FileStart(const FileStart&) = delete;
+  FileStart& operator=(const FileStart&) = delete;
 
-// Puts a file written in place back as it was after its write failed: its old bytes `old` (its whole old text, empty
-// where it is not known) over the `done` bytes the text put there, or all of them where the file was already cut
-// shorter, the file cut to its old length, and flushed. 0, or EUCLEAN where any of that fails (or the old bytes are
-// not known: a file this process may not read): the file may then hold neither text.
-int PutBack(int fd, std::string_view old, off_t oldSize, std::size_t done, const std::string& target) {
+  // Reads the first `size` bytes of the file open as `fd`; 0 or the errno value of the failure.
+  int read(int fd, std::size_t size) {
+    if (size == 0) return 0;
+    void* data = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (data == MAP_FAILED) return ENOMEM;
+    data_ = static_cast<char*>(data);
+    size_ = size;
+    for (std::size_t at = 0; at < size;) {
+      const ssize_t n = ::pread(fd, data_ + at, size - at, static_cast<off_t>(at));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return n < 0 ? errno : EBUSY;  // shorter than its status said: written meanwhile
+      at += static_cast<std::size_t>(n);
+    }
+    return 0;
+  }
+  std::string_view text() const { return {data_, size_}; }
+
+ private:
+  char* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
+// Puts a file written in place back as it was after its write failed, before it was cut to the text's length: its old
+// bytes `old` (those the text went over: the first min(old length, text length); more may be given) over the `done`
+// bytes the text put there, or over all of its old length where the file was cut shorter meanwhile, the file cut to its
+// old length (also where room was `reserved` past its end: every block taken there goes back), and flushed. 0, or
+// EUCLEAN where any of that fails (or the old bytes needed are not known: a file this process may not read): the file
+// may then hold neither text.
+int PutBack(int fd, std::string_view old, off_t oldSize, std::size_t done, bool reserved, const std::string& target) {
   struct stat now {};
   if (::fstat(fd, &now) != 0) return EUCLEAN;
   const std::size_t whole = static_cast<std::size_t>(oldSize);
   const std::size_t changed = now.st_size < oldSize ? whole : std::min(done, whole);
   // Old bytes past the file-size limit (a file that was larger than the limit and written shorter) cannot be put back:
   // their write would fail and raise SIGXFSZ.
-  if (changed > 0 && (old.size() != whole || PastSizeLimit(static_cast<off_t>(changed)))) return EUCLEAN;
+  if (changed > 0 && (old.size() < changed || PastSizeLimit(static_cast<off_t>(changed)))) return EUCLEAN;
   std::size_t put = 0;
+  const bool cut = now.st_size > oldSize || (now.st_size == oldSize && reserved);
   const bool back = WriteAll(fd, old.substr(0, changed), target, &put) == 0 &&
-                    (now.st_size <= oldSize || ::ftruncate(fd, oldSize) == 0) &&
-                    FileFault(FileStep::Flush, target) == 0 && ::fsync(fd) == 0;
+                    (!cut || ::ftruncate(fd, oldSize) == 0) && FileFault(FileStep::Flush, target) == 0 &&
+                    ::fsync(fd) == 0;
   return back ? 0 : EUCLEAN;
+}
+
+// Makes the text written to the file open as `fd` durable; 0 or the errno value of the failure.
+int Flush(int fd, const std::string& target) {
+  if (const int fault = FileFault(FileStep::Flush, target)) return fault;
+  return ::fsync(fd) == 0 ? 0 : errno;
 }
 
 // Whether the file open as `fd` holds `text` and not a byte more.
@@ -653,10 +685,13 @@ bool AtomicFile::commitInPlace() {
 // Writes the file where it is, for a folder where no temporary file can be made (and the other cases the header
 // lists). The old text is never given up before the new one is known to fit: a text past the process's file-size limit
 // is refused first, room for the new length is reserved (a full disk fails there with nothing changed), the new text
-// goes over the old bytes, the file is cut to the new length only after that, and it is flushed to the disk before the
-// write is reported done. A failure after the text's first byte went (a write cut short, a device's error, the cut or
-// the flush failing) puts the old bytes back and the file's old length. The old length is the file's own at this write
-// (a streamed text is written long after the file was first looked at, and another writer may have changed it since).
+// goes over the old bytes and is flushed to the disk, and only then is the file cut to the new length (and flushed
+// again) before the write is reported done. A failure before the cut (a write cut short, a device's error, the flush
+// failing, the cut itself refused) puts the old bytes back and the file's old length; the put-back keeps only the old
+// bytes the text goes over, so that a save's memory and reads grow with the text, whatever the old file's length. Past
+// the cut the old bytes beyond the text's end are gone: a failure of the cut's own flush is EUCLEAN, the file holding
+// the new text. The old length is the file's own at this write (a streamed text is written long after the file was
+// first looked at, and another writer may have changed it since).
 bool AtomicFile::writeInPlace(std::string_view text, int& err) {
   // The old bytes for a put-back: a text merged with the file is them (it is the file as read, or nothing is
   // written), so only another text reads them; a file this process may not read is written all the same, and a
@@ -682,25 +717,26 @@ bool AtomicFile::writeInPlace(std::string_view text, int& err) {
   // it reads the file, or compares it with what it read, and take for another program's write under its lock.
   int e = merged_ && !lockOrders() ? EBUSY : 0;
   if (!e) e = PastSizeLimit(newSize);
-  std::string copy;
-  if (!e && !mergedText && readable) e = ReadStart(fd, static_cast<std::size_t>(oldSize), copy);
-  const std::string_view old = mergedText ? mergedWith_.text : std::string_view(copy);
+  FileStart overwritten;
+  if (!e && !mergedText && readable) e = overwritten.read(fd, static_cast<std::size_t>(std::min(oldSize, newSize)));
+  const std::string_view old = mergedText ? mergedWith_.text : overwritten.text();
   // Where no room can be reserved, the reservation appends the text's end: the file's length then changed too.
   if (!e && grows) e = Reserve(fd, text, oldSize, target_, reserveFault);
-  const bool lengthened = !e && grows;
+  const bool reserved = !e && grows;
   std::size_t done = 0;
   if (!e) e = WriteAll(fd, text, target_, &done);
-  // The status of the text as written, at once: a write of another program's after it must not pass for this one. The
-  // file is left exactly the text's length, also where another writer lengthened it since the open: the tail of their
-  // text would stay behind this one's end, a line cut where it stood.
+  // The status of the text as written, at once: a write of another program's after it must not pass for this one.
   if (!e && ::fstat(fd, &committed_) != 0) e = errno;
-  if (!e && committed_.st_size > newSize && (::ftruncate(fd, newSize) != 0 || ::fstat(fd, &committed_) != 0))
-    e = errno;
-  if (!e) e = FileFault(FileStep::Flush, target_);
-  if (!e && ::fsync(fd) != 0) e = errno;
+  if (!e) e = Flush(fd, target_);
+  // The file is left exactly the text's length, also where another writer lengthened it since the open: the tail of
+  // their text would stay behind this one's end, a line cut where it stood.
+  const bool cuts = !e && committed_.st_size > newSize;
+  if (cuts && ::ftruncate(fd, newSize) != 0) e = errno;
   // The file as it was where the text changed it: the failure's own reason stays, unless the put-back fails too.
-  if (e && (done > 0 || lengthened)) {
-    if (const int back = PutBack(fd, old, oldSize, done, target_)) e = back;
+  if (e && (done > 0 || reserved)) {
+    if (const int back = PutBack(fd, old, oldSize, done, reserved, target_)) e = back;
+  } else if (!e && cuts && (::fstat(fd, &committed_) != 0 || Flush(fd, target_) != 0)) {
+    e = EUCLEAN;
   }
   // Done only where the name still holds the file written: another program's save by rename may have given the name
   // another file during the write, and the text is then under the file's other names alone (EBUSY).

@@ -12,17 +12,21 @@
 // be made, with further hard links, whose owner and group or one of whose attributes this process may not give to
 // another file, or which it may not read (nor, so, its attributes), is written in place instead (not atomically): a
 // text longer than the process's file-size limit (RLIMIT_FSIZE) is refused first (EFBIG), and room for the new text is
-// reserved, so that a full disk fails with the old text whole; the new text goes over the old, the file is cut to
-// length last and flushed before success is reported. A failure after the text's first byte went (any write's error,
-// a write cut short, the cut or the flush failing) puts the old bytes back and the old length, and the save fails with
-// its reason; where that put-back fails too (or the old bytes were not known: a file this process may not read) the
-// file may hold neither text, and the save fails with EUCLEAN, which says so. The old bytes are the merged text of a
-// merged save (no copy); any other save reads the file's old text first. Only the very file the save began on
-// is written so (the name may hold another by then): another user's is refused (EACCES), any other (EBUSY), a FIFO at
-// once. After the write and its flush the name is looked at again: where another program's rename gave it another
-// file meanwhile, the text is only under the file's other names, and the save fails (EBUSY). A program that takes no
-// lock and writes the file in place between the save's last look and its write still loses that write to the save.
-// A directory answers EISDIR. Every step asks the file layer's fault seam (FileFaults.h) first.
+// reserved, so that a full disk fails with the old text whole (a reservation refused part way gives back every block
+// it took past the file's end); the new text goes over the old and is flushed, and only then is the file cut to length
+// and flushed again before success is reported. A failure before the cut (any write's error, a write cut short, the
+// flush or the cut failing) puts the old bytes back and the old length, gives back the room reserved, and the save
+// fails with its reason; where that put-back fails too (or the old bytes were not known: a file this process may not
+// read) the file may hold neither text, and the save fails with EUCLEAN, which says so, as it does where the cut's own
+// flush fails (the old bytes past the text are gone then; the file holds the new text). The old bytes are the merged
+// text of a merged save (no copy); any other save reads first only the old bytes its text goes over (the first
+// min(old length, text length)), so that its memory and reads grow with its text, whatever the old file's length.
+// Only the very file the save began on is written so (the name may hold another by then): another user's is refused
+// (EACCES), any other (EBUSY), a FIFO at once. After the write and its flush the name is looked at again: where
+// another program's rename gave it another file meanwhile, the text is only under the file's other names, and the save
+// fails (EBUSY). A program that takes no lock and writes the file in place between the save's last look and its write
+// still loses that write to the save. A directory answers EISDIR. Every step asks the file layer's fault seam
+// (FileFaults.h) first.
 //
 // A name in a folder every user may write (mode 1777 as /tmp, or 0777) may have been put there by another user to
 // catch a save: such a folder's symbolic links and files of neither this user nor the folder's owner are neither

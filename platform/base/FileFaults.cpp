@@ -7,13 +7,18 @@
 namespace plat {
 namespace {
 
+// A cut of a step's bytes: the bytes still to go, and the failure after them (0: none).
+struct Cut {
+  std::size_t after = 0;
+  int error = 0;
+  bool lasts = false;
+};
+
 struct Hook {
   std::mutex mutex;
   FileFaultHook hook;
-  // The cut of writes in place (FileWriteCutScope): bytes still to go, and the failure after them (0: none).
-  std::size_t cutAfter = 0;
-  int cutError = 0;
-  bool cutLasts = false;
+  Cut write;    // of writes in place (FileWriteCutScope)
+  Cut reserve;  // of reservations of room (FileReserveCutScope)
 };
 
 Hook& TheHook() {
@@ -56,32 +61,45 @@ bool FileFaultHookInstalled() noexcept {
   return static_cast<bool>(h.hook);
 }
 
-FileWriteCutScope::FileWriteCutScope(std::size_t bytes, int error, bool lasting) {
+namespace {
+
+void SetCut(Cut Hook::*which, std::size_t bytes, int error, bool lasting) {
   Hook& h = TheHook();
   std::lock_guard lock(h.mutex);
-  h.cutAfter = bytes;
-  h.cutError = error;
-  h.cutLasts = lasting;
+  h.*which = {bytes, error, lasting};
 }
 
-FileWriteCutScope::~FileWriteCutScope() {
+int TakeCut(Cut Hook::*which, std::size_t& size) {
   Hook& h = TheHook();
   std::lock_guard lock(h.mutex);
-  h.cutError = 0;
-}
-
-int FileWriteCut(std::size_t& size) {
-  Hook& h = TheHook();
-  std::lock_guard lock(h.mutex);
-  if (!h.cutError) return 0;
-  if (size <= h.cutAfter) {
-    h.cutAfter -= size;
+  Cut& cut = h.*which;
+  if (!cut.error) return 0;
+  if (size <= cut.after) {
+    cut.after -= size;
     return 0;
   }
-  size = h.cutAfter;
-  h.cutAfter = 0;
-  return h.cutLasts ? h.cutError : std::exchange(h.cutError, 0);
+  size = cut.after;
+  cut.after = 0;
+  return cut.lasts ? cut.error : std::exchange(cut.error, 0);
 }
+
+}  // namespace
+
+FileWriteCutScope::FileWriteCutScope(std::size_t bytes, int error, bool lasting) {
+  SetCut(&Hook::write, bytes, error, lasting);
+}
+
+FileWriteCutScope::~FileWriteCutScope() { SetCut(&Hook::write, 0, 0, false); }
+
+int FileWriteCut(std::size_t& size) { return TakeCut(&Hook::write, size); }
+
+FileReserveCutScope::FileReserveCutScope(std::size_t bytes, int error) {
+  SetCut(&Hook::reserve, bytes, error, false);
+}
+
+FileReserveCutScope::~FileReserveCutScope() { SetCut(&Hook::reserve, 0, 0, false); }
+
+int FileReserveCut(std::size_t& size) { return TakeCut(&Hook::reserve, size); }
 
 FileFaultHook ReadOnlyFolderFaults(std::string folder) {
   folder = Trimmed(std::move(folder));

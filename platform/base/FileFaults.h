@@ -6,7 +6,8 @@
 // Steps and the path each is asked about:
 //   CreateIn  making a new file, temporary or not (the folder it is made in)
 //   Modify    writing into or truncating an existing file, or reporting it writable (the file)
-//   Reserve   reserving room on the disk for the text a file written in place is about to get (the file)
+//   Reserve   reserving room on the disk for the text a file written in place is about to get (the file); a
+//             reservation may also take part of the room and then fail (FileReserveCutScope below)
 //   Write     putting bytes into a file being written (the file the bytes are meant for); a write in place may also
 //             be cut short after some of its bytes went (FileWriteCutScope below)
 //   Own       giving a temporary file the owner and group of the file it replaces (the file)
@@ -66,6 +67,20 @@ class FileWriteCutScope {
 // For a write in place of `size` bytes: lowers `size` to the bytes that go before the cut and answers the errno value
 // the write then fails with; 0 (and `size` as it was) without a cut.
 int FileWriteCut(std::size_t& size);
+
+// Cuts a reservation of room short, as a disk that fills while the room is taken: while the scope lasts, the next
+// reservation takes the room of its first `bytes` bytes and then fails with `error`. Process-wide.
+class FileReserveCutScope {
+ public:
+  FileReserveCutScope(std::size_t bytes, int error);
+  ~FileReserveCutScope();
+  FileReserveCutScope(const FileReserveCutScope&) = delete;
+  FileReserveCutScope& operator=(const FileReserveCutScope&) = delete;
+};
+
+// For a reservation of `size` bytes: lowers `size` to the bytes reserved before the cut and answers the errno value
+// the reservation then fails with; 0 (and `size` as it was) without a cut.
+int FileReserveCut(std::size_t& size);
 
 // Installs a hook for a scope and puts the previous one back at its end.
 class FileFaultScope {

@@ -44,6 +44,7 @@
 #include "platform/base/RegistryStore.h"
 #include "platform/base/RegularFile.h"
 #include "platform/base/SystemError.h"
+#include "platform/base/tests/BytesRead.h"
 #include "platform/base/tests/FolderSwapper.h"
 #include "platform/base/tests/TempDir.h"
 #include "platform/base/tests/Waiting.h"
@@ -281,6 +282,13 @@ TEST(AtomicFile, AnInPlaceWriteKeepsTheOldTextUntilTheNewOneFits) {
     EXPECT_FALSE(plat::WriteFileAtomically(file, "flushed?", err));
     EXPECT_EQ(err, EIO);
     EXPECT_TRUE(ReadAll(file) == before);
+    // The text is flushed before the file is cut to its length, and that cut flushed too: where only the cut's flush
+    // fails, the old bytes past the text are gone and the save says the file may be damaged, the new text in it.
+    flushes = -1;
+    EXPECT_FALSE(plat::WriteFileAtomically(file, "flushed?", err));
+    EXPECT_EQ(err, EUCLEAN);
+    EXPECT_EQ(ReadAll(file), "flushed?");
+    Put(file, before);
     always = true;
     EXPECT_FALSE(plat::WriteFileAtomically(file, "flushed?", err));
     EXPECT_EQ(err, EUCLEAN);
@@ -1660,7 +1668,19 @@ std::vector<InPlaceDoor> InPlaceDoors() {
            done = file.write(std::string_view(text).substr(at, 1000));
          return done && file.commit() ? 0 : plat::ErrnoToError(file.error());
        }},
+      // Its text is the value alone: a small picture over a large file, or one larger than a small file.
+      {"a whole text of its own (a picture)", ini, iniBulk,
+       [](const std::string& f, const std::string& value) -> DWORD {
+         int err = 0;
+         return plat::WriteFileAtomically(f, value, err) ? 0 : plat::ErrnoToError(err);
+       }},
   };
+}
+
+// The blocks the file at `path` takes on the disk.
+blkcnt_t Blocks(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_blocks : -1;
 }
 
 }  // namespace
@@ -1668,14 +1688,17 @@ std::vector<InPlaceDoor> InPlaceDoors() {
 // A save written in place (a folder that takes no temporary file) that is refused leaves the file as it was, at every
 // door: a text past the process's file-size limit (ulimit -f, set in a child, whose SIGXFSZ stays ignored as the
 // platform left it) is refused before its first byte, with a reason that names the limit; a write that fails after its
-// first byte, midway or at its last byte (a device's error, a full disk, the limit met) puts the old text and length
-// back and keeps its own reason. Where the put-back fails too, the reason says the file may be damaged. A text exactly
-// at the limit is written.
+// first byte, midway or at its last byte (a device's error, a full disk, the limit met), or whose flush fails, puts the
+// old text and length back and keeps its own reason; a reservation of room that fails part way (a disk that fills),
+// and a write refused after the room was reserved, give back every block taken. Where the put-back fails too, the
+// reason says the file may be damaged. A text exactly at the limit is written, and so is one within a limit that a
+// merged text passes (a whole text shorter than the large file it replaces).
 TEST(AtomicFile, ARefusedWriteInPlaceLeavesTheFileAsItWasAtEveryDoor) {
   constexpr std::size_t kNone = ~std::size_t{0};
   enum class File { Small, Large };
   enum class Limit { None, AtNewLength, OneUnderNewLength, HundredKiB };
   enum class Cut { None, AfterFirstByte, Midway, AtLastByte };
+  enum class Fault { None, Flush, ReservedPartly, WriteAfterReserving };
   const struct {
     const char* name;
     File file;
@@ -1685,6 +1708,7 @@ TEST(AtomicFile, ARefusedWriteInPlaceLeavesTheFileAsItWasAtEveryDoor) {
     int error;
     bool lasting;  // the cut fails the put-back too
     DWORD expected;
+    Fault fault = Fault::None;
   } rows[] = {
       {"new length exactly at the limit", File::Large, 14, Limit::AtNewLength, Cut::None, 0, false, 0},
       {"new length one byte over the limit", File::Large, 14, Limit::OneUnderNewLength, Cut::None, 0, false,
@@ -1704,6 +1728,15 @@ TEST(AtomicFile, ARefusedWriteInPlaceLeavesTheFileAsItWasAtEveryDoor) {
        ERROR_GEN_FAILURE},
       {"cut midway, and the put-back fails too", File::Large, 14, Limit::None, Cut::Midway, EIO, true,
        ERROR_FILE_MAY_BE_DAMAGED},
+      {"the flush fails", File::Large, 14, Limit::None, Cut::None, 0, false, ERROR_GEN_FAILURE, Fault::Flush},
+      {"a shorter text whose flush fails", File::Large, 1, Limit::None, Cut::None, 0, false, ERROR_GEN_FAILURE,
+       Fault::Flush},
+      {"a small file's 200,000-byte value whose flush fails", File::Small, 200000, Limit::None, Cut::None, 0, false,
+       ERROR_GEN_FAILURE, Fault::Flush},
+      {"room for a 200,000-byte value reserved part way, then the disk full", File::Small, 200000, Limit::None,
+       Cut::None, 0, false, ERROR_DISK_FULL, Fault::ReservedPartly},
+      {"room for a 200,000-byte value reserved, then no first byte written", File::Small, 200000, Limit::None,
+       Cut::None, 0, false, ERROR_DISK_FULL, Fault::WriteAfterReserving},
   };
   for (const InPlaceDoor& door : InPlaceDoors()) {
     for (const auto& row : rows) {
@@ -1720,6 +1753,7 @@ TEST(AtomicFile, ARefusedWriteInPlaceLeavesTheFileAsItWasAtEveryDoor) {
       const std::size_t length = written.size();
       Put(file, old);
       const ino_t inode = Inode(file);
+      const blkcnt_t blocks = Blocks(file);
       const rlim_t limit = row.limit == Limit::AtNewLength         ? length
                            : row.limit == Limit::OneUnderNewLength ? length - 1
                            : row.limit == Limit::HundredKiB        ? 100 * 1024
@@ -1731,26 +1765,66 @@ TEST(AtomicFile, ARefusedWriteInPlaceLeavesTheFileAsItWasAtEveryDoor) {
       plat::IniStore::ClearCache();
       const std::vector<std::string> answer = RunAtOnce(1, [&](int) {
         const plat::FileFaultHook readOnly = plat::ReadOnlyFolderFaults(dir.Path().string());
+        int flushes = 0;
         plat::FileFaultScope faults([&](plat::FileStep step, const std::string& path) {
-          return step == plat::FileStep::Reserve && row.cut == Cut::AfterFirstByte ? EOPNOTSUPP : readOnly(step, path);
+          if (step == plat::FileStep::Reserve && row.cut == Cut::AfterFirstByte) return EOPNOTSUPP;
+          if (step == plat::FileStep::Flush && row.fault == Fault::Flush && flushes++ == 0) return EIO;
+          if (step == plat::FileStep::Write && row.fault == Fault::WriteAfterReserving) return ENOSPC;
+          return readOnly(step, path);
         });
         std::optional<plat::FileWriteCutScope> cut;
         if (cutAt != kNone) cut.emplace(cutAt, row.error, row.lasting);
+        std::optional<plat::FileReserveCutScope> reserveCut;
+        if (row.fault == Fault::ReservedPartly) reserveCut.emplace(length / 2, ENOSPC);
         struct rlimit limited {};
         ::getrlimit(RLIMIT_FSIZE, &limited);
         limited.rlim_cur = limit;
         if (::setrlimit(RLIMIT_FSIZE, &limited) != 0) return std::string("no limit");
         return std::to_string(door.save(file, value));
       });
-      EXPECT_EQ(answer[0], std::to_string(row.expected));  // empty: the child was killed (SIGXFSZ)
+      // A text within the limit is written, whatever the limit.
+      const DWORD refusal = row.limit != Limit::None && length <= limit ? 0 : row.expected;
+      EXPECT_EQ(answer[0], std::to_string(refusal));  // empty: the child was killed (SIGXFSZ)
       EXPECT_EQ(Inode(file), inode);  // written in place
-      if (row.expected == ERROR_FILE_MAY_BE_DAMAGED) continue;
-      EXPECT_TRUE(ReadAll(file) == (row.expected ? old : written)) << ReadAll(file).size() << " bytes";
+      if (refusal == ERROR_FILE_MAY_BE_DAMAGED) continue;
+      EXPECT_TRUE(ReadAll(file) == (refusal ? old : written)) << ReadAll(file).size() << " bytes";
+      if (refusal) {
+        EXPECT_LE(Blocks(file), blocks) << "every block the save took given back";
+      }
       EXPECT_EQ(Entries(dir.Path()), 1);
     }
   }
   EXPECT_NE(plat::SystemErrorText(ERROR_FILE_SIZE_LIMIT).find("file-size limit"), std::string::npos);
   EXPECT_NE(plat::SystemErrorText(ERROR_FILE_MAY_BE_DAMAGED).find("may be damaged"), std::string::npos);
+}
+
+// A whole text written in place keeps for its put-back only the old bytes it goes over: its reads grow with the text,
+// not with the old file (a small picture over a large file, here a sparse one), and the text stands whole.
+TEST(AtomicFile, AWholeTextWrittenInPlaceReadsOnlyTheOldBytesItGoesOver) {
+  const struct {
+    const char* name;
+    off_t oldSize;
+    std::size_t newSize;
+  } rows[] = {
+      {"a 31 KB picture over a 64 MiB file", off_t{64} << 20, 31 * 1024},
+      {"a 64 KB text over a 31 KB file", 31 * 1024, 64 * 1024},
+      {"a text of the file's length", 31 * 1024, 31 * 1024},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    const std::string file = dir / "picture.png";
+    Put(file, std::string(std::min<std::size_t>(static_cast<std::size_t>(row.oldSize), 1 << 20), 'o'));
+    ASSERT_EQ(::truncate(file.c_str(), row.oldSize), 0);
+    const std::string text(row.newSize, 'n');
+    plat::FileFaultScope faults(plat::ReadOnlyFolderFaults(dir.Path().string()));
+    const std::size_t before = BytesRead();
+    int err = 0;
+    ASSERT_TRUE(plat::WriteFileAtomically(file, text, err)) << err;
+    const std::size_t read = BytesRead() - before;
+    EXPECT_LE(read, std::min(static_cast<std::size_t>(row.oldSize), row.newSize) + 64 * 1024);
+    EXPECT_TRUE(ReadAll(file) == text);
+  }
 }
 
 // Under another user's read lock, a save of the user's own file holds the user's own lock. Where its lock file is
