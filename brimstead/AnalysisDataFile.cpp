@@ -274,14 +274,14 @@ void CAnalysisData::LoadFrequencies(std::optional<double> minimum, std::optional
 
 bool CAnalysisData::IsHostsConfiguration(const CString& path) const {
   for (const CString& name : {LastConfiguration(), m_OfferedLastConfiguration})
-    if (!name.IsEmpty() && PathsEqual(path, AbsolutePath(name)))
+    if (!name.IsEmpty() && SameFile(path, AbsolutePath(name)))
       return true;
   return false;
 }
 
 bool CAnalysisData::HoldsLastConfiguration() const {
   const CString last = LastConfiguration();
-  return !last.IsEmpty() && !m_LoadedFrom.IsEmpty() && PathsEqual(m_LoadedFrom, AbsolutePath(last));
+  return !last.IsEmpty() && !m_LoadedFrom.IsEmpty() && SameFile(m_LoadedFrom, AbsolutePath(last));
 }
 
 bool CAnalysisData::ReadBoardSection() {
@@ -289,14 +289,14 @@ bool CAnalysisData::ReadBoardSection() {
   const CString stored = ReadText("BOARD", "ProjectPath", "", file);
   const bool readingCopy = IsHostsConfiguration(m_SettingsPath);
   if (!readingCopy) {
-    // The stored project must be the current one; a bare name lies beside the settings file. A full path (the
-    // bypass save writes one) to a project of the current one's name also is the current one when the settings
-    // file lies in the current project's folder: the two were moved together.
+    // The stored project must be the current one (the same file, however spelt); a bare name lies beside the
+    // settings file. A full path (the bypass save writes one) to a project of the current one's name also is the
+    // current one when the settings file lies in the current project's folder: the two were moved together.
     const CString storedPath = IsRelativePath(stored) ? DriveAndDirectory(m_SettingsPath) + stored : stored;
     const bool movedTogether = !IsRelativePath(stored) && !m_ProjectPath.IsEmpty() &&
                                PathsEqual(FileNameOfPath(stored), FileNameOfPath(m_ProjectPath)) &&
-                               PathsEqual(DriveAndDirectory(m_SettingsPath), DriveAndDirectory(m_ProjectPath));
-    if (!PathsEqual(storedPath, m_ProjectPath) && !movedTogether) {
+                               SameFile(DriveAndDirectory(m_SettingsPath), DriveAndDirectory(m_ProjectPath));
+    if (!SameFile(storedPath, m_ProjectPath) && !movedTogether) {
       m_nBoardIndex = -1;
       m_pBoard = nullptr;
       return false;

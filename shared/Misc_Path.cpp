@@ -6,6 +6,7 @@
 #include "platform/base/SplitPath.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -161,6 +162,24 @@ std::string LexicalForm(const char* path) {
 }  // namespace
 
 bool PathsEqual(const char* a, const char* b) { return LexicalForm(a) == LexicalForm(b); }
+
+bool SameFile(const char* a, const char* b) {
+  if (!a || !*a || !b || !*b)
+    return false;
+  const std::optional<plat::FileIdentity> fileA = plat::IdentityOf(a), fileB = plat::IdentityOf(b);
+  if (fileA || fileB)
+    return fileA == fileB;
+  if (PathsEqual(a, b))
+    return true;
+  const std::string_view textA = a, textB = b;
+  if (textA.substr(plat::NameStart(textA)) != textB.substr(plat::NameStart(textB)))
+    return false;
+  // A folder is a shorter path, down to "." or a root, which are there: the walk ends.
+  const std::string folderA = plat::FolderOf(textA), folderB = plat::FolderOf(textB);
+  if (folderA.size() >= textA.size() && folderB.size() >= textB.size())
+    return false;
+  return SameFile(folderA.c_str(), folderB.c_str());
+}
 
 bool HasExtensionFromList(const char* name, const char* list, int caseSensitive) {
   if (!name || !*name || !list || !*list)

@@ -49,6 +49,13 @@ void AppendBackslash(CString& path);
 // not be the folder that holds the link l, so "a/l/../b" is never taken for "a/b". A null path is an empty one.
 bool PathsEqual(const char* a, const char* b);
 
+// The two paths name one file, however either is spelt: where both name a file (links followed, as the system walks
+// each path), it is the same file (device and inode: "." and ".." segments, a symbolic or a hard link to it are that
+// file); a path naming a file and one naming nothing are two; where neither names anything (a file removed since),
+// they are one when PathsEqual takes them, or when they have one name in one folder, the folders judged so in turn
+// ("d/sub/../x.dao" is "d/x.dao" while "d/sub" is a folder of "d"). A null or empty path names nothing, no file.
+bool SameFile(const char* a, const char* b);
+
 // The name ends in '.' and one of the list's extensions. The list separates extensions by any of ",. \t\n\"";
 // empty entries are skipped, and an extension longer than the name allows is passed over (so "s2p, s4p" accepts
 // "x.s4p"). Case is ignored when `caseSensitive` is 0. Null or empty arguments give false.

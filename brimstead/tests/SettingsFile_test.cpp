@@ -505,6 +505,11 @@ TEST_F(SettingsFile, ChosenPathsComeBackAndFoldersDifferingInCaseAreTwo) {
        a + "//demo8.json", a + "/demo8.dao", "demo8.json", "report.csv", true},
       {"doubled separator in the loaded path", a + "/demo8.json", a + "/demo8.dao", a + "/report.csv",
        a + "/demo8.json", a + "//./demo8.dao", "demo8.json", "report.csv", true},
+      // The project stored in full through a folder and "..": the same file as the project of the load.
+      {"the project through a folder and \"..\"", a + "/x:p/../demo8.json", A + "/demo8.dao", A + "/report.csv",
+       a + "/demo8.json", A + "/demo8.dao", a + "/x:p/../demo8.json", A + "/report.csv", true},
+      {"another folder's project through \"..\"", A + "/../a/x:p/demo8.json", A + "/demo8.dao", A + "/report.csv",
+       a + "/demo8.json", A + "/demo8.dao", A + "/../a/x:p/demo8.json", A + "/report.csv", false},
       {"a colon in the report's name", a + "/demo8.json", a + "/demo8.dao", a + "/run-12:30.csv", a + "/demo8.json",
        a + "/demo8.dao", "demo8.json", "run-12:30.csv", true},
       // A bare name that begins with a letter and a colon would read back as a drive: such names are stored in full.
@@ -549,19 +554,36 @@ TEST_F(SettingsFile, ChosenPathsComeBackAndFoldersDifferingInCaseAreTwo) {
 // The host's settings copy is read as the copy, whose stored project is not checked, whichever way the path the
 // copy buffer holds is written.
 TEST_F(SettingsFile, TheSettingsCopyIsKnownByItsPathWrittenAnyWay) {
-  auto* d = MakeWithProject<CDecouplingAnalysisData>(false);
-  d->m_pNet1 = board->FindNet("VDD_CORE");
-  d->m_pNet2 = board->FindNet("GND");
-  d->m_SettingsPath = (dir / "copy.dao").string().c_str();
-  ASSERT_TRUE(d->Save());
-  SetCurrentAnalysisData(nullptr);
-  auto* other = Make<CDecouplingAnalysisData>(false);
-  ASSERT_TRUE(other->SetProjectPath((dir / "other.json").string().c_str()));
-  char copy[MAX_PATH] = {};
-  std::snprintf(copy, sizeof copy, "%s//./copy.dao", dir.string().c_str());
-  other->m_pSettingsCopyBuffer = copy;
-  ASSERT_TRUE(other->Load((dir / "copy.dao").string().c_str()));
-  EXPECT_EQ(other->m_pNet1, board->FindNet("VDD_CORE"));
+  fs::create_directories(dir / "sub");
+  fs::create_symlink(dir / "copy.dao", dir / "link.dao");
+  const struct {
+    const char* what;
+    std::string buffer;   // the name the host's copy buffer holds
+    bool copy;            // read as the host's copy: its stored project is not checked
+  } cases[] = {
+      {"doubled separators and \".\"", dir.string() + "//./copy.dao", true},
+      {"a folder and \"..\"", (dir / "sub" / ".." / "copy.dao").string(), true},
+      {"a link to it", (dir / "link.dao").string(), true},
+      {"another file", (dir / "sub" / "copy.dao").string(), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetCurrentAnalysisData(nullptr);
+    auto* d = MakeWithProject<CDecouplingAnalysisData>(false);
+    d->m_pNet1 = board->FindNet("VDD_CORE");
+    d->m_pNet2 = board->FindNet("GND");
+    d->m_SettingsPath = (dir / "copy.dao").string().c_str();
+    ASSERT_TRUE(d->Save());
+    SetCurrentAnalysisData(nullptr);
+    auto* other = Make<CDecouplingAnalysisData>(false);
+    ASSERT_TRUE(other->SetProjectPath((dir / "other.json").string().c_str()));
+    char copy[MAX_PATH] = {};
+    std::snprintf(copy, sizeof copy, "%s", c.buffer.c_str());
+    other->m_pSettingsCopyBuffer = copy;
+    ASSERT_TRUE(other->Load((dir / "copy.dao").string().c_str()));
+    EXPECT_EQ(other->m_pNet1, c.copy ? board->FindNet("VDD_CORE") : nullptr);
+    other->m_pSettingsCopyBuffer = nullptr;
+  }
 }
 
 TEST_F(SettingsFile, FilesOfOneKindReadByAnother) {

@@ -60,16 +60,7 @@ bool Nameless(const CString& path) {
 // link). A kept file that is not there is no file, unless Finish or the run makes it (`made`): then a path that
 // names nothing yet names it when both are one name in one folder.
 bool NamesFile(const CString& path, const CString& kept, bool made) {
-  if (path.IsEmpty() || kept.IsEmpty())
-    return false;
-  const std::optional<plat::FileIdentity> file = plat::IdentityOf(path);
-  if (const std::optional<plat::FileIdentity> keptFile = plat::IdentityOf(kept))
-    return file == keptFile;
-  if (!made || file)
-    return false;
-  const std::optional<plat::FileIdentity> keptFolder = plat::IdentityOf(plat::FolderOf(kept.View()).c_str());
-  return keptFolder && FileNameOfPath(path) == FileNameOfPath(kept) &&
-         plat::IdentityOf(plat::FolderOf(path.View()).c_str()) == keptFolder;
+  return !path.IsEmpty() && !kept.IsEmpty() && (made || plat::IdentityOf(kept)) && SameFile(path, kept);
 }
 
 // Whether the existing file at `path` may be replaced: it is not read-only and its folder, which deleting it

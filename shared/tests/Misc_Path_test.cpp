@@ -116,6 +116,50 @@ TEST(Misc_Path, PathsEqual) {
   }
 }
 
+// One file, however spelt: where a file is there, its identity decides ("..", links); where none is, the name in the
+// folder, the folders judged the same way.
+TEST(Misc_Path, SameFile) {
+  const TempDir temp("brim-same-file");
+  const std::string d = temp.Path().string();
+  std::filesystem::create_directories(d + "/sub");
+  std::filesystem::create_directories(d + "/other");
+  std::ofstream(d + "/x.dao") << "x";
+  std::ofstream(d + "/y.dao") << "y";
+  std::filesystem::create_symlink(d + "/x.dao", d + "/link.dao");
+  std::filesystem::create_hard_link(d + "/x.dao", d + "/hard.dao");
+  std::filesystem::create_directory_symlink(d + "/other", d + "/sub/up");
+  const struct {
+    std::string a, b;
+    bool same;
+  } cases[] = {
+      {d + "/x.dao", d + "/x.dao", true},
+      {d + "/x.dao", d + "/sub/../x.dao", true},   // ".." through a folder
+      {d + "/x.dao", d + "//./x.dao", true},
+      {d + "/x.dao", d + "/link.dao", true},   // a symbolic link to it
+      {d + "/x.dao", d + "/hard.dao", true},   // a hard link
+      {d + "/x.dao", d + "/y.dao", false},
+      {d + "/x.dao", d + "/X.dao", false},   // case counts
+      {d + "/x.dao", d + "/gone.dao", false},   // a file and nothing
+      {d + "/x.dao", d + "/sub/up/../x.dao", true},   // ".." after a link to "other": d's, as the system walks it
+      {d + "/sub/x.dao", d + "/sub/up/../x.dao", false},
+      {d + "/gone.dao", d + "/sub/../gone.dao", true},   // neither there: one name in one folder
+      {d + "/gone.dao", d + "/other/../gone.dao", true},
+      {d + "/gone.dao", d + "/sub/up/../gone.dao", true},   // "sub/up/.." is d itself, not "sub"
+      {d + "/sub/gone.dao", d + "/sub/up/../gone.dao", false},
+      {d + "/gone.dao", d + "/sub/gone.dao", false},
+      {d + "/gone.dao", d + "/gone.DAO", false},
+      {d + "/no/gone.dao", d + "/no/./gone.dao", true},   // no folder either: lexically
+      {d + "/no/gone.dao", d + "/no/more/../gone.dao", false},   // ".." in a missing folder stays
+      {d + "/no/gone.dao", d + "/sub/../no/gone.dao", true},
+      {"", "", false},
+      {"", d + "/gone.dao", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SameFile(c.a.c_str(), c.b.c_str()), c.same) << c.a << " vs " << c.b;
+    EXPECT_EQ(SameFile(c.b.c_str(), c.a.c_str()), c.same) << c.b << " vs " << c.a;
+  }
+}
+
 TEST(Misc_Path, HasExtensionFromList) {
   EXPECT_TRUE(HasExtensionFromList("model.S2P", "s2p,s4p", 0));
   EXPECT_FALSE(HasExtensionFromList("model.S2P", "s2p,s4p", 1));

@@ -1332,7 +1332,8 @@ TEST_F(FinishJudgement, AHostsLastConfigurationLoadsAtItsClickWhateverPageShowsO
   // settings are those of the file the buffer names. The host's load of another file is its "Use last configuration"
   // in the decoupling and extractor wizards, and names no last configuration in the bypass and via-model ones.
   enum class Change {
-    None, AnotherFile, MissingFile, TextFile, EmptyBuffer, EmptyThenAnother, NullBuffer, SameFile, HostLoadsAnother
+    None, AnotherFile, MissingFile, TextFile, EmptyBuffer, EmptyThenAnother, NullBuffer, SameFile, SameFileUp,
+    SameFileLinked, HostLoadsAnother
   };
   struct TableRow {
     std::string name;
@@ -1373,6 +1374,8 @@ TEST_F(FinishJudgement, AHostsLastConfigurationLoadsAtItsClickWhateverPageShowsO
       {Change::TextFile, "a new buffer naming a text file"}, {Change::EmptyBuffer, "a new empty buffer"},
       {Change::EmptyThenAnother, "a new empty buffer, then one naming another file"},
       {Change::NullBuffer, "a null buffer"}, {Change::SameFile, "a new buffer naming a, spelt otherwise"},
+      {Change::SameFileUp, "a new buffer naming a through a folder and \"..\""},
+      {Change::SameFileLinked, "a new buffer naming a link to a"},
       {Change::HostLoadsAnother, "the host's load of another file"}};
   for (const bool modal : {false, true}) {
     const auto add = [&](const std::string& name, First first, Change change) {
@@ -1388,6 +1391,9 @@ TEST_F(FinishJudgement, AHostsLastConfigurationLoadsAtItsClickWhateverPageShowsO
   fs::create_directory(folder);
   const fs::path files[] = {dir / "a.dao", dir / "b.dao", dir / "c.dao"};
   const fs::path other = dir / "other.dao", missing = dir / "missing.dao", notes = dir / "notes.txt";
+  const fs::path linkToA = dir / "link-to-a.dao";
+  fs::create_directory(dir / "sub");
+  fs::create_symlink(files[0], linkToA);
   automation.Reply(plat::SystemUiKind::MessageBox, {IDOK, {}, 0}, "", true);
   for (const Wizard kind : {Wizard::Decoupling, Wizard::Extractor, Wizard::Bypass, Wizard::ViaModel}) {
     // The bypass and via-model loads name no last configuration: their start pages have the rows of the other ways.
@@ -1466,6 +1472,8 @@ TEST_F(FinishJudgement, AHostsLastConfigurationLoadsAtItsClickWhateverPageShowsO
             break;
           case Change::NullBuffer: api->SetSettingsCopyBuffer(nullptr); break;
           case Change::SameFile: lend(dir / "." / "a.dao"); break;
+          case Change::SameFileUp: lend(dir / "sub" / ".." / "a.dao"); break;
+          case Change::SameFileLinked: lend(linkToA); break;
           case Change::HostLoadsAnother: ASSERT_TRUE(api->LoadSettings(other.string().c_str())); break;
           case Change::None: break;
         }
@@ -1475,7 +1483,8 @@ TEST_F(FinishJudgement, AHostsLastConfigurationLoadsAtItsClickWhateverPageShowsO
           Click(BarButton(brimwiz::IDC_WIZ_BACK));
         ASSERT_EQ(ActivePageId(), CDWStartPage::IDD) << "back";
         const bool loadsOther = row.change == Change::HostLoadsAnother;
-        const bool stillA = row.change == Change::NullBuffer || row.change == Change::SameFile;
+        const bool stillA = row.change == Change::NullBuffer || row.change == Change::SameFile ||
+                            row.change == Change::SameFileUp || row.change == Change::SameFileLinked;
         EXPECT_EQ(chosen(), stillA || (loadsOther && offersLoads) ? "010" : "000")
             << "chosen only while the settings are those of the file the buffer names";
         EXPECT_EQ(offered(), row.change != Change::EmptyBuffer);
