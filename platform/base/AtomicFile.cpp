@@ -60,7 +60,7 @@ int Reserve(int fd, std::string_view text, off_t oldSize, const std::string& tar
   if (!e) {
     std::size_t size = text.size();
     const int cut = FileReserveCut(size);
-    while (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) != 0) {
+    while (size > 0 && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) != 0) {
       if (errno != EINTR) {
         e = errno;
         break;
