@@ -106,6 +106,43 @@ void BM_SheetChangeTopLeftAndRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_SheetChangeTopLeftAndRepaint)->Unit(benchmark::kMillisecond);
 
+// A column of numbers another program copied, pasted over the block's first column (every formula reads it), and
+// the sheet repainted: the paste stores 300 cells and computes the 89,701 formulas that depend on them once, when
+// it ends (computed after each stored cell it would take 300 times as long).
+void BM_SheetPasteOverTheFirstColumnAndRepaint(benchmark::State& state) {
+  Sheet s = OpenSheet();
+  s.grid->m_nClipboardFlags = 0x0008;
+  std::string ones, twos;
+  for (ROWCOL r = 1; r <= kSize; ++r) {
+    ones += "1\r\n";
+    twos += "2\r\n";
+  }
+  auto bottomRight = [&] {
+    CString text;
+    s.sheet->GetValueText(kSize, kSize, text);
+    return std::atof(text.GetString());
+  };
+  const double atOne = bottomRight();
+  double atTwo = 0;
+  bool two = false;
+  for (auto _ : state) {
+    two = !two;
+    state.PauseTiming();
+    gridbench::PutClipboardText(two ? twos : ones);
+    state.ResumeTiming();
+    if (!s.grid->MoveCurrentCellTo(1, 1, 0) || !s.grid->Paste()) std::abort();
+    UpdateWindow(*s.grid);
+    if (two && atTwo == 0) {
+      state.PauseTiming();
+      atTwo = bottomRight();
+      state.ResumeTiming();
+    }
+  }
+  if (atTwo == 0 || std::abs(atTwo / atOne - 2.0) > 1e-9) state.SkipWithError("the block did not follow its first column");
+  state.counters["cells"] = static_cast<double>(kSize);
+}
+BENCHMARK(BM_SheetPasteOverTheFirstColumnAndRepaint)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 // Arg: the lines of a column of numbers pasted from another program below a 10-row formula sheet, every
