@@ -34,6 +34,7 @@
 #include "grid/features/CGXDirectCopyMoveCellsImp.h"
 #include "grid/formula/CGXFormulaSheet.h"
 #include "grid/formula/GxMemory.h"
+#include "grid/formula/GxSheet.h"
 #include "platform/framework/CFindReplaceDialog.h"
 #include "platform/framework/CPrintPreviewWnd.h"
 #include "platform/base/CArchive.h"
@@ -409,7 +410,7 @@ TEST_F(SheetUse, AHundredThousandPastedNumbersGrowTheSheetAndShowEveryRowNumber)
 // program copied, pasted on Qty B2 (40), left Amount D2 (=B2*C2), With tax E2 (=D2*1.2) and the Total D8 at their old
 // values, with no sign, until the next typed edit; a date pasted on the Dates tab left =B2+30 at its old number. Each
 // row goes through one door on a fresh workbook; the cells reading the changed one hold their new values at once and
-// were drawn since (no changed mark left).
+// were drawn since (no changed mark left). A door of several stores computes once (one recalculation pass).
 TEST_F(SheetUse, EveryDoorThatChangesAValueComputesWhatReadsIt) {
   struct Read {
     ROWCOL row, col;
@@ -451,10 +452,11 @@ TEST_F(SheetUse, EveryDoorThatChangesAValueComputesWhatReadsIt) {
     int tab;
     std::function<void(CGXGridWnd*)> go;
     std::vector<Read> reads;
+    int passes = -1;  // the recalculation passes the door makes (-1: not counted)
   } rows[] = {
-      {"a text another program copied, pasted", 0, [&](CGXGridWnd* g) { pasteText(g, "50"); }, fifty},
+      {"a text another program copied, pasted", 0, [&](CGXGridWnd* g) { pasteText(g, "50"); }, fifty, 1},
       {"a text pasted over two cells", 0, [&](CGXGridWnd* g) { pasteText(g, "50\t0.2\r\n"); },
-       {{2, 4, "10"}, {2, 5, "12"}, {8, 4, "79.2"}}},
+       {{2, 4, "10"}, {2, 5, "12"}, {8, 4, "79.2"}}, 1},
       {"the text paste undone", 0, [&](CGXGridWnd* g) { pasteText(g, "50"), Ctrl('Z'); }, unchanged},
       {"the text paste redone", 0, [&](CGXGridWnd* g) { pasteText(g, "50"), Ctrl('Z'), Ctrl('R'); }, fifty},
       {"the grid's own copy pasted", 0, [&](CGXGridWnd* g) { copyB3ToB2(g, 'C'); }, twelve},
@@ -515,7 +517,7 @@ TEST_F(SheetUse, EveryDoorThatChangesAValueComputesWhatReadsIt) {
          g->SetCellValue(2, 3, "0.2");
          g->LockUpdate(old);
        },
-       {{2, 4, "10"}, {2, 5, "12"}, {8, 4, "79.2"}}},
+       {{2, 4, "10"}, {2, 5, "12"}, {8, 4, "79.2"}}, 1},
       {"a sheet saved after a store of its own, loaded", 0,
        [&](CGXGridWnd* g) {
          program(g)->SetNumberValue(2, 2, 50);
@@ -543,8 +545,12 @@ TEST_F(SheetUse, EveryDoorThatChangesAValueComputesWhatReadsIt) {
     main = gallery::FindPage("sheet")->build();
     plat::RunUntilIdle();
     CGXGridWnd* g = ShowSheet(row.tab);
+    const uint32_t generation = _gx_sheet_get(program(g)->GetEngineSheet())->recalcGeneration;
     row.go(g);
     plat::RunUntilIdle();
+    if (row.passes >= 0) {
+      EXPECT_EQ(_gx_sheet_get(program(g)->GetEngineSheet())->recalcGeneration - generation, uint32_t(row.passes));
+    }
     for (const Read& r : row.reads) {
       // The mark first (reading an uncomputed formula computes it); a cell out of view keeps it until shown.
       if (r.row <= g->GetLastVisibleRow()) {
