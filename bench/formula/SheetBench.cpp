@@ -63,6 +63,13 @@ Sheet OpenSheet() {
   return s;
 }
 
+// The block's bottom-right value, which every other cell's value reaches.
+double BottomRight(const Sheet& s) {
+  CString text;
+  s.sheet->GetValueText(kSize, kSize, text);
+  return std::atof(text.GetString());
+}
+
 void BM_SheetScrollPageAndRepaint(benchmark::State& state) {
   Sheet s = OpenSheet();
   for (auto _ : state) {
@@ -76,12 +83,7 @@ BENCHMARK(BM_SheetScrollPageAndRepaint)->Unit(benchmark::kMillisecond);
 
 void BM_SheetChangeTopLeftAndRepaint(benchmark::State& state) {
   Sheet s = OpenSheet();
-  auto bottomRight = [&] {
-    CString text;
-    s.sheet->GetValueText(kSize, kSize, text);
-    return std::atof(text.GetString());
-  };
-  const double atOne = bottomRight();
+  const double atOne = BottomRight(s);
   double value = 1.0;
   double atTwo = 0;
   for (auto _ : state) {
@@ -93,7 +95,7 @@ void BM_SheetChangeTopLeftAndRepaint(benchmark::State& state) {
     UpdateWindow(*s.grid);
     if (value == 2.0 && atTwo == 0) {
       state.PauseTiming();
-      atTwo = bottomRight();
+      atTwo = BottomRight(s);
       state.ResumeTiming();
     }
   }
@@ -117,12 +119,7 @@ void BM_SheetPasteOverTheFirstColumnAndRepaint(benchmark::State& state) {
     ones += "1\r\n";
     twos += "2\r\n";
   }
-  auto bottomRight = [&] {
-    CString text;
-    s.sheet->GetValueText(kSize, kSize, text);
-    return std::atof(text.GetString());
-  };
-  const double atOne = bottomRight();
+  const double atOne = BottomRight(s);
   double atTwo = 0;
   bool two = false;
   for (auto _ : state) {
@@ -134,7 +131,7 @@ void BM_SheetPasteOverTheFirstColumnAndRepaint(benchmark::State& state) {
     UpdateWindow(*s.grid);
     if (two && atTwo == 0) {
       state.PauseTiming();
-      atTwo = bottomRight();
+      atTwo = BottomRight(s);
       state.ResumeTiming();
     }
   }

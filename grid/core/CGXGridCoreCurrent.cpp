@@ -176,9 +176,9 @@ void CGXGridCore::RecomputeStoredValues() {
   if (auto* h = HintSender()) h->HintChangedCells(this, 0);
 }
 
-CGXStoreBatch::CGXStoreBatch(CGXGridCore* grid) : m_pGrid(grid), m_nExceptions(std::uncaught_exceptions()) {
-  ++m_pGrid->m_nStoreBatch;
-}
+// Only the outermost batch asks for the exceptions in flight: a store of many cells opens one per cell.
+CGXStoreBatch::CGXStoreBatch(CGXGridCore* grid)
+    : m_pGrid(grid), m_nExceptions(grid->m_nStoreBatch++ == 0 ? std::uncaught_exceptions() : 0) {}
 
 CGXStoreBatch::~CGXStoreBatch() noexcept(false) {
   if (--m_pGrid->m_nStoreBatch == 0 && !m_pGrid->IsLockUpdate() && std::uncaught_exceptions() == m_nExceptions)
