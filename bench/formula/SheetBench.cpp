@@ -63,6 +63,13 @@ Sheet OpenSheet() {
   return s;
 }
 
+// The block's bottom-right value, which every other cell's value reaches.
+double BottomRight(const Sheet& s) {
+  CString text;
+  s.sheet->GetValueText(kSize, kSize, text);
+  return std::atof(text.GetString());
+}
+
 void BM_SheetScrollPageAndRepaint(benchmark::State& state) {
   Sheet s = OpenSheet();
   for (auto _ : state) {
@@ -76,12 +83,7 @@ BENCHMARK(BM_SheetScrollPageAndRepaint)->Unit(benchmark::kMillisecond);
 
 void BM_SheetChangeTopLeftAndRepaint(benchmark::State& state) {
   Sheet s = OpenSheet();
-  auto bottomRight = [&] {
-    CString text;
-    s.sheet->GetValueText(kSize, kSize, text);
-    return std::atof(text.GetString());
-  };
-  const double atOne = bottomRight();
+  const double atOne = BottomRight(s);
   double value = 1.0;
   double atTwo = 0;
   for (auto _ : state) {
@@ -93,7 +95,7 @@ void BM_SheetChangeTopLeftAndRepaint(benchmark::State& state) {
     UpdateWindow(*s.grid);
     if (value == 2.0 && atTwo == 0) {
       state.PauseTiming();
-      atTwo = bottomRight();
+      atTwo = BottomRight(s);
       state.ResumeTiming();
     }
   }
@@ -105,6 +107,38 @@ void BM_SheetChangeTopLeftAndRepaint(benchmark::State& state) {
   state.SetLabel(label);
 }
 BENCHMARK(BM_SheetChangeTopLeftAndRepaint)->Unit(benchmark::kMillisecond);
+
+// A column of numbers another program copied, pasted over the block's first column (every formula reads it), and
+// the sheet repainted: the paste stores 300 cells and computes the 89,701 formulas that depend on them once, when
+// it ends (computed after each stored cell it would take 300 times as long).
+void BM_SheetPasteOverTheFirstColumnAndRepaint(benchmark::State& state) {
+  Sheet s = OpenSheet();
+  s.grid->m_nClipboardFlags = 0x0008;
+  std::string ones, twos;
+  for (ROWCOL r = 1; r <= kSize; ++r) {
+    ones += "1\r\n";
+    twos += "2\r\n";
+  }
+  const double atOne = BottomRight(s);
+  double atTwo = 0;
+  bool two = false;
+  for (auto _ : state) {
+    two = !two;
+    state.PauseTiming();
+    gridbench::PutClipboardText(two ? twos : ones);
+    state.ResumeTiming();
+    if (!s.grid->MoveCurrentCellTo(1, 1, 0) || !s.grid->Paste()) std::abort();
+    UpdateWindow(*s.grid);
+    if (two && atTwo == 0) {
+      state.PauseTiming();
+      atTwo = BottomRight(s);
+      state.ResumeTiming();
+    }
+  }
+  if (atTwo == 0 || std::abs(atTwo / atOne - 2.0) > 1e-9) state.SkipWithError("the block did not follow its first column");
+  state.counters["cells"] = static_cast<double>(kSize);
+}
+BENCHMARK(BM_SheetPasteOverTheFirstColumnAndRepaint)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

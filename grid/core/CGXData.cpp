@@ -218,6 +218,7 @@ BOOL CGXData::IsCellChanged(ROWCOL, ROWCOL) const { return FALSE; }
 void CGXData::SetCellChanged(ROWCOL, ROWCOL, BOOL) {}
 void CGXData::SetRangeChanged(const CGXRange&) {}
 void CGXData::Recalc(BOOL) {}
+BOOL CGXData::IsRecalcPending() const { return FALSE; }
 void CGXData::RequestMessage() {}
 BOOL CGXData::GetMessage(CString&) { return FALSE; }
 CObject* CGXData::DetachUndoInfo() { return nullptr; }

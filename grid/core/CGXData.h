@@ -77,6 +77,8 @@ class CGXData : public CObject {
   virtual void SetCellChanged(ROWCOL nRow, ROWCOL nCol, BOOL changed);
   virtual void SetRangeChanged(const CGXRange& range);
   virtual void Recalc(BOOL force);
+  // Whether values were stored since the last recalculation (the cells that depend on them are not computed).
+  virtual BOOL IsRecalcPending() const;
   virtual void RequestMessage();
   // TRUE when a message was handed out.
   virtual BOOL GetMessage(CString& text);

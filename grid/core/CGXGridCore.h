@@ -200,10 +200,12 @@ class CGXGridCore {
   virtual void UpdateReadOnly(BOOL oldReadOnly, BOOL createHint = FALSE);
   // While updates are locked nothing is painted or invalidated; returns the previous state.
   // The lock is the parameter object's, shared by every grid on it; a grid without one keeps its own.
+  // Values stored while updates were locked compute what depends on them when the lock ends.
   BOOL LockUpdate(BOOL lock = TRUE) {
     BOOL& flag = m_pParam ? m_pParam->m_bLockUpdate : m_bLockUpdate;
     const BOOL old = flag;
     flag = lock;
+    if (old && !lock && m_nStoreBatch == 0) RecomputeStoredValues();
     return old;
   }
   BOOL IsLockUpdate() const { return m_pParam ? m_pParam->m_bLockUpdate : m_bLockUpdate; }
@@ -899,6 +901,8 @@ class CGXGridCore {
   void RedrawHintRange(const CGXRange& range, UINT flags, BOOL hint);
   // Repaints only the cells that the data object marks as changed (changed-cells mode, see DrawCellBlock).
   virtual BOOL RedrawChangedCells(BOOL recalc = FALSE, void* hint = nullptr, BOOL notify = FALSE);
+  // Invalidates the shown cells that the data object marks as changed (with their spans), for the next paint.
+  void InvalidateChangedCells();
   // The data object's changed-cell marks and recalculation (FALSE or nothing without a data object).
   virtual BOOL IsDataCellChanged(ROWCOL row, ROWCOL col);
   virtual void NotifyDataCellDrawn(ROWCOL row, ROWCOL col, BOOL flag);
@@ -908,6 +912,11 @@ class CGXGridCore {
   virtual BOOL DataObjectErrorText(CString& out);
   // Set while the data object is not to be told anything (DataObjectNotice stays silent).
   BOOL m_bNoDataObjectNotice = FALSE;
+  // When values were stored since the data object's last recalculation: it recalculates and the cells it marks
+  // changed are drawn with the next paint, without a message (see CGXStoreBatch).
+  void RecomputeStoredValues();
+  // The depth of the store batches open on this grid (CGXStoreBatch).
+  int m_nStoreBatch = 0;
   BOOL IsChangedCellsMode() const { return m_bChangedCellsMode; }
   // The spanned-cells drawing feature (covered, merged and floating cells); nothing without it.
   void SetFeature(CGXDrawSpannedCellsImp* imp, BOOL autoDelete = TRUE);
@@ -1491,6 +1500,23 @@ class CGXGridCore {
   int m_nRemovedExtent = 0;
   BOOL m_bRemovedShown = TRUE;
 
+};
+
+// Every store of values computes what depends on them before the user sees it, once per operation: the stores
+// made while a batch lives (every store opens one; an operation of many stores opens one around them all)
+// recalculate when the outermost batch ends, or when the update lock ends where the batch ended under it. An
+// operation that recalculates itself inside its batch (a typed edit, whose refresh takes the message) leaves nothing
+// for the end. Not while an exception leaves the batch: the next batch's end computes.
+class CGXStoreBatch {
+ public:
+  explicit CGXStoreBatch(CGXGridCore* grid);
+  ~CGXStoreBatch() noexcept(false);
+  CGXStoreBatch(const CGXStoreBatch&) = delete;
+  CGXStoreBatch& operator=(const CGXStoreBatch&) = delete;
+
+ private:
+  CGXGridCore* m_pGrid;
+  int m_nExceptions;
 };
 
 // Hides the selection frame while it lives (the row and column operations hold one while the structure

@@ -1,6 +1,9 @@
 // The current cell: storing it, moving it (leave the old cell: validate, store, notify; enter the new
 // one: bind its control, draw, scroll), completing and cancelling edits, warnings.
+#include <exception>
+
 #include "grid/controls/CGXControl.h"
+#include "grid/core/CGXData.h"
 #include "grid/core/CGXFlagScope.h"
 #include "grid/core/CGXGridCore.h"
 #include "grid/core/CGXGridGlobals.h"
@@ -161,6 +164,27 @@ void CGXGridCore::RefreshAfterStoredValue() {
   RedrawChangedCells(FALSE, nullptr, TRUE);
 }
 
+void CGXGridCore::RecomputeStoredValues() {
+  CGXData* data = GetData();
+  if (!data || !data->IsRecalcPending()) return;
+  DataObjectRecalc();
+  // A message of this computation is nobody's to show: a later move would show it as if its own.
+  DataObjectNotice();
+  // Drawn with the next paint, together with whatever else waits for it: a paint of the changed cells alone now
+  // would take the waiting area (headers widened by the store) and leave it undrawn.
+  InvalidateChangedCells();
+  if (auto* h = HintSender()) h->HintChangedCells(this, 0);
+}
+
+// Only the outermost batch asks for the exceptions in flight: a store of many cells opens one per cell.
+CGXStoreBatch::CGXStoreBatch(CGXGridCore* grid)
+    : m_pGrid(grid), m_nExceptions(grid->m_nStoreBatch++ == 0 ? std::uncaught_exceptions() : 0) {}
+
+CGXStoreBatch::~CGXStoreBatch() noexcept(false) {
+  if (--m_pGrid->m_nStoreBatch == 0 && !m_pGrid->IsLockUpdate() && std::uncaught_exceptions() == m_nExceptions)
+    m_pGrid->RecomputeStoredValues();
+}
+
 // With the header-marking switch a header shows whether its row or column holds the current cell (bold
 // text, marks against the selection), so the headers of a cell that stops or starts being current are
 // repainted with it: the row's headers unless only the column changed (kind 1), the column's unless only
@@ -195,12 +219,16 @@ void CGXGridCore::LeaveCurrentCellForMove(CGXControl* c, ROWCOL row, ROWCOL col,
     return;
   }
   BOOL storeAnswer = TRUE, stored = TRUE;
-  if (modified) {
-    storeAnswer = c->StoreValue();
-    stored = (storeAnswer & 1) != 0;
+  {
+    // The refresh computes the store's dependents once and takes its message.
+    CGXStoreBatch batch(this);
+    if (modified) {
+      storeAnswer = c->StoreValue();
+      stored = (storeAnswer & 1) != 0;
+    }
+    if (stored && c->IsInitialized()) stored = c->NotifyStored();
+    if (modified && c->IsInitialized() && (storeAnswer & 1)) RefreshAfterStoredValue();
   }
-  if (stored && c->IsInitialized()) stored = c->NotifyStored();
-  if (modified && c->IsInitialized() && (storeAnswer & 1)) RefreshAfterStoredValue();
   if (m_sWarningText.IsEmpty()) {
     CString message;
     if (DataObjectErrorText(message)) m_sWarningText = message;
@@ -452,6 +480,7 @@ BOOL CGXGridCore::OnGridFocusChange(BOOL gained) {
       if (c->IsInitialized()) {
         const BOOL modified = c->GetModifiedState();
         const EditorAsLeft asLeft(*c);
+        CGXStoreBatch batch(this);  // computed by the refresh below, as for a move
         BOOL ok = ValidateCellChange(FALSE, row, col, row, col);
         BOOL storeAnswer = TRUE;
         if (ok && modified) ok = (storeAnswer = c->StoreValue()) & 1;

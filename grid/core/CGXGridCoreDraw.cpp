@@ -157,6 +157,29 @@ BOOL CGXGridCore::RedrawChangedCells(BOOL recalc, void* hint, BOOL notify) {
   return TRUE;
 }
 
+void CGXGridCore::InvalidateChangedCells() {
+  HWND h = GridHwnd();
+  if (!h || !::IsWindowVisible(h) || IsLockUpdate() || GetRowCount() == 0 || GetColCount() == 0) return;
+  // The shown lines: the frozen ones, then from the first scrolled one to the last shown.
+  auto shown = [](ROWCOL frozen, ROWCOL first, ROWCOL last) {
+    std::vector<ROWCOL> lines;
+    for (ROWCOL i = 1; i <= std::min(frozen, last); ++i) lines.push_back(i);
+    for (ROWCOL i = std::max(first, frozen + 1); i <= last; ++i) lines.push_back(i);
+    return lines;
+  };
+  const std::vector<ROWCOL> rows = shown(GetFrozenRows(), GetTopRow(), GetLastVisibleRow());
+  const std::vector<ROWCOL> cols = shown(GetFrozenCols(), GetLeftCol(), GetLastVisibleCol());
+  for (ROWCOL r : rows)
+    for (ROWCOL c : cols) {
+      if (!IsDataCellChanged(r, c)) continue;
+      CGXRange cell(r, c);
+      WidenRangeByCoveredCells(cell);
+      WidenRangeByMergedCells(cell);
+      WidenRangeByFloatCells(cell);
+      RedrawRange(cell.top, cell.left, cell.bottom, cell.right, GX_INVALIDATE);
+    }
+}
+
 // ---- The data object's changed-cell marks -----------------------------------------------------------------
 
 BOOL CGXGridCore::IsDataCellChanged(ROWCOL row, ROWCOL col) {

@@ -164,6 +164,7 @@ BOOL CGXGridCore::WriteStoredStyle(ROWCOL row, ROWCOL col, const CGXStyle* style
   if (IsLocked()) return FALSE;
   CGXData* d = GetData();
   if (!d) return FALSE;
+  CGXStoreBatch batch(this);
   BOOL ok = d->StoreStyle(row, col, style, mode, type);
   ++m_nStoredStyleWrites;
   // Composed styles depend on what is stored: a cell changes its own entry, a base style every entry.
@@ -239,6 +240,8 @@ BOOL CGXGridCore::ApplyStyleToRange(const CGXRange& range, const CGXStyle* style
   // A locked grid refuses at once and silently: no too-large question, no undo copy, no cache flush and no
   // range notice for a store that every cell would refuse anyway.
   if (IsLocked()) return FALSE;
+  // The stored values' dependents are computed when the outermost store ends (after everything below).
+  CGXStoreBatch batch(this);
   // 1. Rows, columns and the table go to their base styles.
   if (!range.IsCells() && type == 0) type = GX_BASESTYLE;
   const int recordedType = type == 0 ? m_nDefaultStorageType : type;

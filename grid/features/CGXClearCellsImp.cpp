@@ -284,6 +284,7 @@ BOOL CGXClearCellsImp::ClearCells(CGXGridCore* grid, const CGXRangeList& ranges,
   const BOOL styles = flags != 0;
   const CString name = gx::LoadGridString(20180);
   grid->BeginTransaction(name);
+  CGXStoreBatch batch(grid);  // what depends on the cleared cells is computed once, at the end
   CGXLongOperationScope scope;
   scope.SetStatusText(name, TRUE);
   CGXLongOperationScope::SetRollbackOffered(TRUE);

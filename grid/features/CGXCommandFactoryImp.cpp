@@ -203,6 +203,7 @@ BOOL CGXCommandFactoryImp::Undo(CGXGridCore* grid) {
   CGXGridParam* param = grid->GetParam();
   if (!param || param->GetUndoList().IsEmpty()) return FALSE;
   CObject* command = param->GetUndoList().RemoveHead();
+  CGXStoreBatch batch(grid);  // computed once, below
   BOOL ok = FALSE;
   try {
     ok = grid->ExecuteCommand({{reinterpret_cast<DWORD_PTR>(command), reinterpret_cast<DWORD_PTR>(grid), 2}}) != 0;
@@ -230,6 +231,7 @@ BOOL CGXCommandFactoryImp::Redo(CGXGridCore* grid) {
   if (!param || param->GetRedoList().IsEmpty()) return FALSE;
   CObject* object = param->GetRedoList().RemoveHead();
   auto* command = static_cast<CGXCommand*>(object);
+  CGXStoreBatch batch(grid);  // computed once, below
   BOOL ok = FALSE;
   try {
     ok = grid->ExecuteCommand({{reinterpret_cast<DWORD_PTR>(object), reinterpret_cast<DWORD_PTR>(grid), 3}}) != 0;

@@ -190,6 +190,7 @@ void CGXExcelLikeFillImp::FillCells(CGXGridCore* grid, const CGXRange& s, const 
   if (t == s || (flags & 3) == 0) return;
   // One undo step; a fill that changes nothing leaves no empty entry (an empty transaction leaves none).
   grid->BeginTransaction(nullptr);
+  CGXStoreBatch batch(grid);  // what depends on the filled cells is computed once, at the end
   const BOOL styles = (flags & 2) != 0;
   BOOL refused = FALSE;
   CString report;  // the first refused value's message
@@ -302,6 +303,7 @@ void CGXExcelLikeFillImp::FillCells(CGXGridCore* grid, const CGXRange& s, const 
   }
   grid->CommitTransaction();
   if (refused) {
+    grid->RecomputeStoredValues();  // the sheet behind the box shows what the fill computes
     grid->SetWarningText(report.IsEmpty() ? gx::LoadGridString(GX_IDS_FILL_REFUSED) : report);
     grid->ShowWarningText();
   }

@@ -239,6 +239,7 @@ void CGXFindReplaceImp::OnReplaceAll(CGXGridCore* grid, LPCTSTR text, LPCTSTR re
   s.m_strReplace = replacement ? replacement : "";
   s.m_bNext = TRUE;
   grid->CompleteCellEdit(TRUE);
+  CGXStoreBatch batch(grid);  // the replaced cells' dependents are computed once, at the end
   // A cell that does not take its replaced text leaves a warning; the first one is shown once at the end.
   grid->SetWarningText(nullptr);
   CGXLongOperationScope scope;

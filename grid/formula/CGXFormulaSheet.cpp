@@ -280,6 +280,13 @@ void CGXFormulaSheet::StoreCellStyle(GX_CELL* cell, const CGXStyle& style, int m
   StyleOf(cell)->SetIncludeValue(FALSE);
 }
 
+void CGXFormulaSheet::ValueChanged(int32_t row, int32_t col) {
+  GX_RANGE at;
+  _gx_make_cell_ref(&at, row, col, 0);
+  _gx_add_changed_range(m_nSheet, &at);
+  m_bRecalcPending = TRUE;
+}
+
 void CGXFormulaSheet::EnterRecords(GX_CELL* chain, BOOL markChanged) {
   while (chain) {
     GX_CELL* next = chain->next;
@@ -311,6 +318,7 @@ BOOL CGXFormulaSheet::SetExpression(ROWCOL nRow, ROWCOL nCol, LPCTSTR text) {
   const int32_t row = EngineRow(nRow), col = EngineCol(nCol);
   GX_SHEET* sh = _gx_sheet_get(m_nSheet);
   if (_gx_enter_formula(m_nSheet, row, col, text, 0, nullptr)) {
+    ValueChanged(row, col);
     RecordingScope recording(m_nSheet, m_bUndoRecording);
     GX_CELL* cell = _gx_find_cell(m_nSheet, row, col);
     if (cell && cell->kind() == GX_KIND_FORMULA) {
@@ -346,17 +354,22 @@ BOOL CGXFormulaSheet::SetTextValue(ROWCOL nRow, ROWCOL nCol, LPCTSTR text) {
       } else if (old) {
         CreateEmptyCell(row, col);
       }
+      if (old) ValueChanged(row, col);
     } catch (const std::bad_alloc&) {
       return FALSE;
     }
     return TRUE;
   }
-  return _gx_enter_text(m_nSheet, row, col, text) != 0;
+  if (!_gx_enter_text(m_nSheet, row, col, text)) return FALSE;
+  ValueChanged(row, col);
+  return TRUE;
 }
 
 BOOL CGXFormulaSheet::SetNumberValue(ROWCOL nRow, ROWCOL nCol, double number) {
   if (!InEngine(nRow, nCol)) return FALSE;
-  return _gx_enter_number(m_nSheet, EngineRow(nRow), EngineCol(nCol), number) != 0;
+  if (!_gx_enter_number(m_nSheet, EngineRow(nRow), EngineCol(nCol), number)) return FALSE;
+  ValueChanged(EngineRow(nRow), EngineCol(nCol));
+  return TRUE;
 }
 
 BOOL CGXFormulaSheet::SetNumberFormat(ROWCOL nRow, ROWCOL nCol, UINT format, UINT places) {
@@ -410,6 +423,7 @@ BOOL CGXFormulaSheet::SetValueText(ROWCOL nRow, ROWCOL nCol, LPCTSTR text) {
       GX_CELL* cell = CreateEmptyCell(EngineRow(nRow), EngineCol(nCol));
       cell->setKind(GX_KIND_NUMBER);
       cell->setValueType(GX_VAL_EMPTY);
+      ValueChanged(cell->row, cell->col);
       return TRUE;
     }
     if (value[0] == '\'') return SetTextValue(nRow, nCol, value.Mid(1)) || value.GetLength() == 1;
@@ -571,20 +585,18 @@ BOOL CGXFormulaSheet::StoreStyle(ROWCOL nRow, ROWCOL nCol, const CGXStyle* style
   const bool valueOnly = mask == 0 || mask == GX_IN_VALUE;
   try {
     // 2-4. Removal.
-    if (!style || mode == gxRemove) {
-      if (cell) _gx_delete_cell(m_nSheet, cell);
+    if (!style || mode == gxRemove || (mode == gxCopy && mask == 0)) {
+      if (cell) {
+        _gx_delete_cell(m_nSheet, cell);
+        ValueChanged(row, col);
+      }
       return TRUE;
     }
-    if (mode == gxCopy) {
-      if (mask == 0) {
-        if (cell) _gx_delete_cell(m_nSheet, cell);
-        return TRUE;
-      }
-      if (valueOnly && cell) delete _gx_cell_take_style(cell);
-    }
+    if (mode == gxCopy && valueOnly && cell) delete _gx_cell_take_style(cell);
     if (mode == gxExclude) {
       if (!cell) return TRUE;
       if (style->GetIncludeValue()) {
+        ValueChanged(row, col);
         if (!cell->style) {
           _gx_delete_cell(m_nSheet, cell);
           return TRUE;
@@ -828,6 +840,7 @@ BOOL CGXFormulaSheet::MoveCells(const CGXRange& range, ROWCOL destRow, ROWCOL de
   else
     _gx_recalc(m_nSheet);
   sh->recalcMethod = method;
+  m_bRecalcPending = FALSE;
   if (record && info) info->m_replaced = Prepend(sh->undoChain, info->m_replaced);
   else FreeChain(sh->undoChain);
   sh->undoChain = nullptr;
@@ -918,6 +931,7 @@ BOOL CGXFormulaSheet::MoveData(BOOL rows, const CGXRange& range, const CDWordArr
                        rows ? int32_t(last) : GX_MAX_ROW, rows ? GX_MAX_COL : int32_t(last), 0);
     _gx_add_changed_range(m_nSheet, &changed);
     sh->modified = 1;
+    m_bRecalcPending = TRUE;
   } catch (const std::bad_alloc&) {
     return FALSE;
   }
@@ -954,6 +968,7 @@ void CGXFormulaSheet::SetRangeChanged(const CGXRange& range) {
 }
 
 void CGXFormulaSheet::Recalc(BOOL force) {
+  m_bRecalcPending = FALSE;
   GxDeferredScope deferred(m_nSheet, GX_LIST_ALL);
   if (force)
     _gx_recalc_forced(m_nSheet);
@@ -995,6 +1010,7 @@ void CGXFormulaSheet::RecordUndo(BOOL clearAllowed, BOOL withRecalc) {
       _gx_recalc(m_nSheet);
     }
     sh->recalcMethod = method;
+    m_bRecalcPending = FALSE;
   }
   if (!sh->undoChain) return;
   if (!m_bUndoRecording) {
@@ -1037,6 +1053,7 @@ BOOL CGXFormulaSheet::ApplyUndoInfo(CObject* undoInfo, BOOL record, BOOL redo) {
       info->m_bNames = FALSE;
     }
     if (info->m_clearRange.w2 != 0 || info->m_clearRange.w0 != 0) _gx_add_changed_range(m_nSheet, &info->m_clearRange);
+    m_bRecalcPending = TRUE;
     if (record) {
       if (redo)
         info->m_replaced = Prepend(sh->undoChain, info->m_replaced);
@@ -1252,6 +1269,8 @@ namespace {
 void CGXFormulaSheet::Serialize(CArchive& ar) {
   GX_SHEET* sh = _gx_sheet_get(m_nSheet);
   if (ar.IsStoring()) {
+    // The archive holds the values as computed: values stored since the last recalculation are computed first.
+    if (m_bRecalcPending) Recalc(FALSE);
     ar << WORD{1};
     CGXData::Serialize(ar);
     ar << static_cast<WORD>(GetIterationLimit()) << static_cast<WORD>(GetBlanksAreZeros())

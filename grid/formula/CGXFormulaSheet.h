@@ -122,6 +122,7 @@ class CGXFormulaSheet : public CGXData {
   void SetCellChanged(ROWCOL nRow, ROWCOL nCol, BOOL changed) override;
   void SetRangeChanged(const CGXRange& range) override;
   void Recalc(BOOL force) override;
+  BOOL IsRecalcPending() const override { return m_bRecalcPending; }
   void RequestMessage() override;
   BOOL GetMessage(CString& text) override;
   CObject* DetachUndoInfo() override;
@@ -181,6 +182,9 @@ class CGXFormulaSheet : public CGXData {
   }
 
  private:
+  // A value at the cell was stored, replaced or removed: its range is changed for the next recalculation, which
+  // is now pending.
+  void ValueChanged(int32_t row, int32_t col);
   void EnterRecords(GX_CELL* chain, BOOL markChanged);
   GX_CELL* CreateEmptyCell(int32_t row, int32_t col);
   void ReplaceCell(GX_CELL* fresh);
@@ -193,6 +197,7 @@ class CGXFormulaSheet : public CGXData {
   mutable WORD m_nConstraintStyle = 0;
   int m_nSheet = 0;
   BOOL m_bUndoRecording = FALSE;
+  BOOL m_bRecalcPending = FALSE;
   CGXUndoEngineCellsInfo* m_pUndoInfo = nullptr;
 };
 

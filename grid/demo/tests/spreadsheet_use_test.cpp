@@ -24,16 +24,21 @@
 #include "grid/controls/CGXListBox.h"
 #include "grid/controls/CGXSpinEdit.h"
 #include "grid/core/CGXFindReplaceState.h"
+#include "grid/core/CGXRangeList.h"
 #include "grid/demo/gallery.h"
 #include "grid/demo/tests/galleryshots.h"
 #include "grid/extras/CGXDateTimeCtrl.h"
 #include "grid/extras/CGXMaskControl.h"
 #include "grid/extras/CGXTabWnd.h"
 #include "grid/extras/GXExtras.h"
+#include "grid/features/CGXDirectCopyMoveCellsImp.h"
 #include "grid/formula/CGXFormulaSheet.h"
 #include "grid/formula/GxMemory.h"
+#include "grid/formula/GxSheet.h"
 #include "platform/framework/CFindReplaceDialog.h"
 #include "platform/framework/CPrintPreviewWnd.h"
+#include "platform/base/CArchive.h"
+#include "platform/base/CMemFile.h"
 #include "platform/base/GlobalMemory.h"
 #include "platform/base/VirtualClock.h"
 #include "platform/base/tests/TempDir.h"
@@ -399,6 +404,161 @@ TEST_F(SheetUse, AHundredThousandPastedNumbersGrowTheSheetAndShowEveryRowNumber)
   Ctrl('Z');
   EXPECT_EQ(balance->GetRowCount(), 30u);
   EXPECT_EQ(Value(balance, 7, 4), "516.25");
+}
+
+// Every door that changes a cell's value computes what reads it before the sheet is seen again: a number another
+// program copied, pasted on Qty B2 (40), left Amount D2 (=B2*C2), With tax E2 (=D2*1.2) and the Total D8 at their old
+// values, with no sign, until the next typed edit; a date pasted on the Dates tab left =B2+30 at its old number. Each
+// row goes through one door on a fresh workbook; the cells reading the changed one hold their new values at once and
+// were drawn since (no changed mark left). A door of several stores computes once (one recalculation pass).
+TEST_F(SheetUse, EveryDoorThatChangesAValueComputesWhatReadsIt) {
+  struct Read {
+    ROWCOL row, col;
+    const char* value;
+  };
+  const std::vector<Read> fifty = {{2, 4, "6"}, {2, 5, "7.2"}, {8, 4, "75.2"}};
+  const std::vector<Read> twelve = {{2, 4, "1.44"}, {2, 5, "1.728"}, {8, 4, "70.64"}};  // B3's 12
+  // B3 moved onto B2: D3 reads it where it went.
+  const std::vector<Read> moved = {{2, 4, "1.44"}, {3, 4, "10.2"}, {8, 4, "70.64"}};
+  // A blank is no number while blanks are not zeros (the sheet's setting).
+  const std::vector<Read> cleared = {{2, 4, "Error!"}, {2, 5, "Error!"}, {8, 4, "Error!"}};
+  const std::vector<Read> unchanged = {{2, 4, "4.8"}, {2, 5, "5.76"}, {8, 4, "74"}};
+  auto& input = plat::InputRouter::Instance();
+  auto at = [&](CGXGridWnd* g, ROWCOL row, ROWCOL col) {
+    ::SetFocus(g->GridHwnd());
+    ASSERT_TRUE(g->MoveCurrentCellTo(row, col, GX_UPDATENOW));
+    input.KeyPress(VK_ESCAPE);
+    plat::RunUntilIdle();
+  };
+  auto pasteText = [&](CGXGridWnd* g, const char* text) {
+    PutText(text);
+    at(g, 2, 2);
+    Ctrl('V');
+  };
+  auto copyB3ToB2 = [&](CGXGridWnd* g, UINT key) {
+    at(g, 3, 2);
+    Ctrl(key);
+    at(g, 2, 2);
+    Ctrl('V');
+  };
+  auto program = [&](CGXGridWnd* g) { return static_cast<CGXFormulaSheet*>(g->GetParam()->GetData()); };
+  auto clearB2 = [&](CGXGridWnd* g) {
+    CGXRangeList cells;
+    cells.AddTail(new CGXRange(2, 2));
+    g->ClearCells(cells, FALSE);
+  };
+  const struct {
+    const char* door;
+    int tab;
+    std::function<void(CGXGridWnd*)> go;
+    std::vector<Read> reads;
+    int passes = -1;  // the recalculation passes the door makes (-1: not counted)
+  } rows[] = {
+      {"a text another program copied, pasted", 0, [&](CGXGridWnd* g) { pasteText(g, "50"); }, fifty, 1},
+      {"a text pasted over two cells", 0, [&](CGXGridWnd* g) { pasteText(g, "50\t0.2\r\n"); },
+       {{2, 4, "10"}, {2, 5, "12"}, {8, 4, "79.2"}}, 1},
+      {"the text paste undone", 0, [&](CGXGridWnd* g) { pasteText(g, "50"), Ctrl('Z'); }, unchanged},
+      {"the text paste redone", 0, [&](CGXGridWnd* g) { pasteText(g, "50"), Ctrl('Z'), Ctrl('R'); }, fifty},
+      {"the grid's own copy pasted", 0, [&](CGXGridWnd* g) { copyB3ToB2(g, 'C'); }, twelve},
+      {"the grid's own cut pasted", 0, [&](CGXGridWnd* g) { copyB3ToB2(g, 'X'); }, moved},
+      {"the styles format pasted", 0,
+       [&](CGXGridWnd* g) {
+         g->m_nClipboardFlags = 0x0010;
+         g->GetParam()->m_bDirectCopyPaste = FALSE;
+         copyB3ToB2(g, 'C');
+       },
+       twelve},
+      {"a clear (the Delete key on a selection)", 0, clearB2, cleared},
+      {"the clear undone", 0, [&](CGXGridWnd* g) { clearB2(g), Ctrl('Z'); }, unchanged},
+      {"Replace All", 0, [&](CGXGridWnd* g) { ReplaceAll(g, 2, 2, "40\t50"); }, fifty},
+      {"Replace, then Return", 0,
+       [&](CGXGridWnd* g) {
+         at(g, 2, 2);
+         automation.Reply(plat::SystemUiKind::Replace, {IDOK, "40\t50", FR_DOWN | FR_REPLACE});
+         automation.Reply(plat::SystemUiKind::Replace, {IDCANCEL, {}, 0});
+         Ctrl('H');
+         ::SetFocus(g->GridHwnd());
+         Type("");
+       },
+       fifty},
+      {"a fill by the fill handle", 0,
+       [&](CGXGridWnd* g) {
+         const CGXRange source(3, 2), target(2, 2, 3, 2);
+         GXForwardArgs fill;
+         fill.v = {reinterpret_cast<DWORD_PTR>(&source), reinterpret_cast<DWORD_PTR>(&target)};
+         g->FillForward5(fill);
+       },
+       twelve},
+      {"a block moved (a drop, a cut's paste)", 0,
+       [&](CGXGridWnd* g) {
+         CObject* none = nullptr;
+         GXMoveCells(g, CGXRange(3, 2), 2, 2, none, GX_UPDATENOW, 0);
+         delete none;
+       },
+       moved},
+      {"a sort by the Qty header", 0,
+       [&](CGXGridWnd* g) {
+         const CRect header = g->CalcCellRect(0, 2);
+         input.DoubleClick(plat::MouseButton::Left,
+                           plat::InputRouter::ClientPoint(g->GridHwnd(), header.CenterPoint().x, header.CenterPoint().y));
+       },
+       {{3, 4, "74"}, {30, 4, "4.8"}}},  // the blank rows first, the Total row among them
+      {"a program's value", 0, [&](CGXGridWnd* g) { g->SetCellValue(2, 2, "50"); }, fifty},
+      {"a program's style with a value", 0,
+       [&](CGXGridWnd* g) { g->SetStyleRange(CGXRange(2, 2), CGXStyle().SetValue("50")); }, fifty},
+      {"a program's formula", 0, [&](CGXGridWnd* g) { g->SetCellValue(2, 2, "=25*2"); }, fifty},
+      {"a program's removal", 0,
+       [&](CGXGridWnd* g) { g->ApplyStyleToRange(CGXRange(2, 2), nullptr, gxRemove, 0, nullptr, GX_INVALIDATE, 0); },
+       cleared},
+      {"a program's stores under locked updates", 0,
+       [&](CGXGridWnd* g) {
+         const BOOL old = g->LockUpdate(TRUE);
+         g->SetCellValue(2, 2, "50");
+         g->SetCellValue(2, 3, "0.2");
+         g->LockUpdate(old);
+       },
+       {{2, 4, "10"}, {2, 5, "12"}, {8, 4, "79.2"}}, 1},
+      {"a sheet saved after a store of its own, loaded", 0,
+       [&](CGXGridWnd* g) {
+         program(g)->SetNumberValue(2, 2, 50);
+         CMemFile file;
+         {
+           CArchive ar(&file, CArchive::store);
+           program(g)->Serialize(ar);
+         }
+         std::vector<BYTE> bytes(file.Data(), file.Data() + file.GetLength());
+         program(g)->DeleteContents();
+         CMemFile saved(bytes.data(), static_cast<UINT>(bytes.size()));
+         CArchive ar(&saved, CArchive::load);
+         program(g)->Serialize(ar);
+         g->RedrawAll(GX_INVALIDATE);
+       },
+       fifty},
+      {"a date pasted on the Dates tab", 2, [&](CGXGridWnd* g) { pasteText(g, "3/20/2024"); },
+       {{3, 2, "45401"}, {2, 3, "45371"}}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.door);
+    DestroyWindow(main);
+    plat::RunUntilIdle();
+    plat::Clipboard::Instance().Reset();
+    main = gallery::FindPage("sheet")->build();
+    plat::RunUntilIdle();
+    CGXGridWnd* g = ShowSheet(row.tab);
+    const uint32_t generation = _gx_sheet_get(program(g)->GetEngineSheet())->recalcGeneration;
+    row.go(g);
+    plat::RunUntilIdle();
+    if (row.passes >= 0) {
+      EXPECT_EQ(_gx_sheet_get(program(g)->GetEngineSheet())->recalcGeneration - generation, uint32_t(row.passes));
+    }
+    for (const Read& r : row.reads) {
+      // The mark first (reading an uncomputed formula computes it); a cell out of view keeps it until shown.
+      if (r.row <= g->GetLastVisibleRow()) {
+        EXPECT_FALSE(g->IsDataCellChanged(r.row, r.col)) << "R" << r.row << "C" << r.col << " not drawn since it changed";
+      }
+      EXPECT_EQ(Value(g, r.row, r.col), r.value) << "R" << r.row << "C" << r.col;
+    }
+  }
 }
 
 // Ctrl+F2 on a 740 x 440 screen: the preview window lies whole on it, with the whole first page; the page's
