@@ -267,15 +267,24 @@ CString FieldText(const CGXBDTGadget* g) {
   return g->IsKindOf(RUNTIME_CLASS(CGXBDTListGadget)) ? g->GetText() : CString();
 }
 
-// The style's minimum, maximum and validation mode set on a window. A range the window refuses (maximum
-// before minimum) leaves it without one.
-void ApplyBounds(CGXBDateTimeCtrl& window, const CGXStyle& style) {
+// The style's minimum, maximum and validation mode.
+struct DateRange {
   COleDateTime lo = kDefaultMin, hi = kDefaultMax;
-  if (!CGXDateTimeCtrl::ReadValue(style.GetUserAttributeText(GX_IDS_UA_DATEMIN), FALSE, lo)) lo = kDefaultMin;
-  if (!CGXDateTimeCtrl::ReadValue(style.GetUserAttributeText(GX_IDS_UA_DATEMAX), FALSE, hi)) hi = kDefaultMax;
-  const int mode = AttributeNumber(style, GX_IDS_UA_DATEVALIDMODE, 0);
-  if (!window.SetValidationRange(lo, hi, static_cast<UINT>(std::clamp(mode, 0, 3))))
-    window.SetValidationRange(kDefaultMin, kDefaultMax, 0);
+  UINT mode = 0;
+};
+
+DateRange ReadRange(const CGXStyle& style) {
+  DateRange r;
+  if (!CGXDateTimeCtrl::ReadValue(style.GetUserAttributeText(GX_IDS_UA_DATEMIN), FALSE, r.lo)) r.lo = kDefaultMin;
+  if (!CGXDateTimeCtrl::ReadValue(style.GetUserAttributeText(GX_IDS_UA_DATEMAX), FALSE, r.hi)) r.hi = kDefaultMax;
+  r.mode = static_cast<UINT>(std::clamp(AttributeNumber(style, GX_IDS_UA_DATEVALIDMODE, 0), 0, 3));
+  return r;
+}
+
+// The style's range set on a window. A range the window refuses (maximum before minimum) leaves it without one.
+void ApplyBounds(CGXBDateTimeCtrl& window, const CGXStyle& style) {
+  const DateRange r = ReadRange(style);
+  if (!window.SetValidationRange(r.lo, r.hi, r.mode)) window.SetValidationRange(kDefaultMin, kDefaultMax, 0);
 }
 
 }  // namespace
@@ -501,22 +510,14 @@ BOOL CGXDateTimeCtrl::ValidateValue() {
   const UINT limit = style.IsIncluded(GX_IN_MAXLENGTH) ? style.GetMaxLength() : 0;
   if (limit > 0 && WarnIfTooLong(Grid(), JudgedValue(value, style).GetLength(), limit, GX_IDS_TYPED_TOO_LONG))
     return FALSE;
-  // The range the cell has now judges the edited date: a program may have given it another while the edit was
-  // open (StoreStyle keeps the edit), which the window's own range, set when the edit began, does not hold.
-  if (m_display.m_hWnd) {
-    ApplyBounds(m_display, style);
-    COleDateTime lo, hi;
-    UINT mode = 0;
-    m_display.GetValidationRange(lo, hi, mode);
-    const BOOL within = m_display.IsInRange(GetDateTime());
-    m_display.SetValidationRange(kDefaultMin, kDefaultMax, 0);
-    if (!within) {
-      CString message;
-      message.Format(gx::LoadGridString(GX_IDS_DATE_OUT_OF_RANGE), lo.Format(0, LANG_USER_DEFAULT).GetString(),
-                     hi.Format(0, LANG_USER_DEFAULT).GetString());
-      Grid()->SetWarningText(message);
-      return FALSE;
-    }
+  // The range the cell has now judges the edited date, as it judges the arrows and typed fields (RefreshRange).
+  RefreshRange();
+  if (!IsInRange(GetDateTime())) {
+    CString message;
+    message.Format(gx::LoadGridString(GX_IDS_DATE_OUT_OF_RANGE), m_min.Format(0, LANG_USER_DEFAULT).GetString(),
+                   m_max.Format(0, LANG_USER_DEFAULT).GetString());
+    Grid()->SetWarningText(message);
+    return FALSE;
   }
   return !BreaksBounds(value, style) && Grid()->ValidateCell(GetRow(), GetCol());
 }
@@ -654,6 +655,17 @@ BOOL CGXDateTimeCtrl::StoreStyle(ROWCOL row, ROWCOL col, const CGXStyle* style, 
     RedrawIfChanged();
   }
   return TRUE;
+}
+
+void CGXDateTimeCtrl::RefreshRange() {
+  // The range the cell has now: a program may have given it another while the edit is open (StoreStyle keeps
+  // the edit), which the range set when the edit began does not hold. The value stays as it is: an edited
+  // date outside the new range is Return's to refuse, with its message.
+  if (!IsInitialized()) return;
+  CGXStyle style;
+  Grid()->ComposeCellStyle(GetRow(), GetCol(), style);
+  const DateRange r = ReadRange(style);
+  if (!TakeRange(r.lo, r.hi, r.mode)) TakeRange(kDefaultMin, kDefaultMax, 0);
 }
 
 BOOL CGXDateTimeCtrl::OnChanging(const COleDateTime&) {

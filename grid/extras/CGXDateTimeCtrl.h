@@ -130,6 +130,7 @@ class CGXDateTimeCtrl : public CGXBWindowCell<CGXBDateTimeCtrl> {
   // CGXBDateTimeCtrl.
   BOOL OnChanging(const COleDateTime& value) override;
   void OnChanged() override;
+  void RefreshRange() override;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
