@@ -78,8 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const CString& token : tokens)
     if (token.IsEmpty() || token.FindOneOf(" ,\r\n") >= 0) std::abort();
 
+  // A text of white space alone is the empty value.
   CString value = text;
-  if (control->ConvertTextForCell(value, 1, 1, style) && !text.IsEmpty()) {
+  if (control->ConvertTextForCell(value, 1, 1, style) && !value.IsEmpty()) {
     COleDateTime read;
     if (!control->ReadCellValue(value, style, read)) std::abort();
     if (control->StoredFormFor(read, asNumber, style) != value) std::abort();
