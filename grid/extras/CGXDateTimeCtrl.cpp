@@ -133,22 +133,30 @@ CString Comparable(const CString& text) {
   return out;
 }
 
-// The text's runs of digits and of letters, in order (what lies between them is the format's literals).
-std::vector<CString> Runs(const CString& text) {
-  std::vector<CString> runs;
-  CString run;
-  int kind = 0;  // of the run being read: 1 digits, 2 letters
-  for (int i = 0; i < text.GetLength(); ++i) {
+COleDateTime Midnight(const COleDateTime& value) {
+  return COleDateTime(value.GetYear(), value.GetMonth(), value.GetDay(), 0, 0, 0);
+}
+
+// The value of an empty cell: 0:00 of 30 December 1899 for a format without a date, else 0:00 today.
+COleDateTime EmptyDefault(BOOL showsDate, int formatType) {
+  if (formatType == CGXBDateTimeCtrl::Time || (formatType == CGXBDateTimeCtrl::Custom && !showsDate))
+    return COleDateTime(1899, 12, 30, 0, 0, 0);
+  return Midnight(COleDateTime::GetCurrentTime());
+}
+
+// The text's next run of digits or of letters from `at` (what lies between the runs is the format's literals);
+// empty after the last one. Read one at a time: most texts a cell draws fail at their first run.
+CString NextRun(const CString& text, int& at) {
+  const int length = text.GetLength();
+  const auto kind = [&](int i) {
     const auto c = static_cast<unsigned char>(text[i]);
-    const int now = std::isdigit(c) ? 1 : (std::isalpha(c) || c >= 0x80) ? 2 : 0;
-    if (now != kind && !run.IsEmpty()) runs.push_back(run), run.Empty();
-    kind = now;
-    if (now == 0) continue;
-    run += static_cast<char>(c);
-    if (IsDBCSLeadByte(c) && i + 1 < text.GetLength()) run += text[++i];
-  }
-  if (!run.IsEmpty()) runs.push_back(run);
-  return runs;
+    return std::isdigit(c) ? 1 : (std::isalpha(c) || c >= 0x80) ? 2 : 0;
+  };
+  while (at < length && kind(at) == 0) ++at;
+  const int begin = at;
+  for (const int first = at < length ? kind(at) : 0; at < length && kind(at) == first; ++at)
+    if (IsDBCSLeadByte(static_cast<BYTE>(text[at])) && at + 1 < length) ++at;
+  return text.Mid(begin, at - begin);
 }
 
 // The digits of a number without its leading zeros (at least one).
@@ -158,21 +166,23 @@ int SignificantDigits(const CString& digits) {
   return digits.GetLength() - zeros;
 }
 
-// The runs given to a window's fields one token a field, in the format's order. A run of digits over numeric
+// The text's runs given to a window's fields one token a field, in the format's order. A run of digits over numeric
 // fields that touch ("HHmm", "yyyyMMdd") is cut by their widths: a field with leading zeros takes its width
 // ("MM" 2 digits), one without them ("H", "yyyy") what the others leave, so one such field at most (`cut` is
-// set). FALSE: the runs do not fit the fields (a number longer than its field, a run the widths do not cut).
-bool FieldTokens(const CGXBDateTimeCtrl& window, const std::vector<CString>& runs, std::vector<CString>& tokens,
-                 bool& cut) {
+// set). FALSE: the runs do not fit the fields (a number longer than its field or on a named one, a run the
+// widths do not cut).
+bool FieldTokens(const CGXBDateTimeCtrl& window, const CString& text, std::vector<CString>& tokens, bool& cut) {
   const auto numeric = [&](int i) {
     return i < window.GetGadgetCount() ? dynamic_cast<CGXBDTNumericGadget*>(window.GetGadget(i)) : nullptr;
   };
-  int field = window.GetFixedCount();
-  for (const CString& run : runs) {
+  int field = window.GetFixedCount(), at = 0;
+  for (CString run = NextRun(text, at); !run.IsEmpty(); run = NextRun(text, at)) {
     while (field < window.GetGadgetCount() && !IsField(window.GetGadget(field))) ++field;
     if (field >= window.GetGadgetCount()) return false;  // a run left over
+    // Digits go to a numeric field, letters to a named one (a month's, a weekday's): no other takes them.
+    if (!numeric(field) != !std::isdigit(static_cast<unsigned char>(run[0]))) return false;
     int last = field;
-    if (numeric(field) && std::isdigit(static_cast<unsigned char>(run[0])))
+    if (numeric(field))
       while (numeric(last + 1)) ++last;
     if (last == field) {
       const CGXBDTNumericGadget* g = numeric(field);
@@ -206,8 +216,8 @@ bool FieldTokens(const CGXBDateTimeCtrl& window, const std::vector<CString>& run
 }
 
 // How a text reads in the format a window shows: Date where the text is what the format shows for a date
-// (Comparable), its runs of digits and of letters given to the fields in order over `base` for what the format
-// leaves out, and the date read shows as the text again. The text a cell shows and copies is so its value,
+// (Comparable), its runs of digits and of letters given to the fields in order over the empty cell's value for
+// what the format leaves out, and the date read shows as the text again. The text a cell shows and copies is so its value,
 // whatever the user's locale reads it as ("04/01/2024 12:00" in the format "dd/MM/yyyy HH:mm" is 4 January, not
 // 1 April). Refused where a run of digits cut by the widths of touching fields is no date there ("2561" in
 // "HHmm") and the text holds nothing the format does not show: it has the format's shape, so no other reading
@@ -226,29 +236,18 @@ bool OnlyLiteralsBetween(const CGXBDateTimeCtrl& window, const CString& text) {
   return true;
 }
 
-OwnText ReadsInFormat(CGXBDateTimeCtrl& window, const CString& text, const COleDateTime& base, COleDateTime& out) {
+OwnText ReadsInFormat(CGXBDateTimeCtrl& window, const CString& text, BOOL showsDate, COleDateTime& out) {
   std::vector<CString> tokens;
   bool cut = false;
-  if (base.GetStatus() != COleDateTime::valid || !FieldTokens(window, Runs(text), tokens, cut)) return OwnText::No;
+  if (!FieldTokens(window, text, tokens, cut)) return OwnText::No;
   const OwnText otherwise = cut && OnlyLiteralsBetween(window, text) ? OwnText::Refused : OwnText::No;
-  window.SetDateTime(base);
+  window.SetDateTime(EmptyDefault(showsDate, window.GetFormatType()));
   if (!TakeFields(window, tokens)) return otherwise;
   CString shown;
   for (int i = window.GetFixedCount(); i < window.GetGadgetCount(); ++i) shown += window.GetGadget(i)->GetText();
   if (Comparable(shown) != Comparable(text)) return otherwise;
   out = window.GetDateTime();
   return OwnText::Date;
-}
-
-COleDateTime Midnight(const COleDateTime& value) {
-  return COleDateTime(value.GetYear(), value.GetMonth(), value.GetDay(), 0, 0, 0);
-}
-
-// The value of an empty cell: 0:00 of 30 December 1899 for a format without a date, else 0:00 today.
-COleDateTime EmptyDefault(BOOL showsDate, int formatType) {
-  if (formatType == CGXBDateTimeCtrl::Time || (formatType == CGXBDateTimeCtrl::Custom && !showsDate))
-    return COleDateTime(1899, 12, 30, 0, 0, 0);
-  return Midnight(COleDateTime::GetCurrentTime());
 }
 
 int AttributeNumber(const CGXStyle& style, WORD id, int absent) {
@@ -358,7 +357,7 @@ BOOL CGXDateTimeCtrl::ReadText(CGXBDateTimeCtrl& window, const CString& given, c
   if (window.m_hWnd) {
     const BOOL showsDate = const_cast<CGXDateTimeCtrl*>(this)->ApplyFormat(&window, style);
     COleDateTime read;
-    switch (ReadsInFormat(window, text, EmptyDefault(showsDate, window.GetFormatType()), read)) {
+    switch (ReadsInFormat(window, text, showsDate, read)) {
       case OwnText::Date: out = read; return TRUE;
       case OwnText::Refused: return FALSE;
       case OwnText::No: break;
@@ -801,11 +800,8 @@ void CGXDateTimeCtrl::DrawCell(CDC* dc, const CRect& rect, ROWCOL row, ROWCOL co
     const BOOL spin = (m_bAlwaysSpin || current) && !(style.IsIncluded(GX_IN_READONLY) && style.GetReadOnly());
     const CString value = style.GetIncludeValue() ? style.GetValue() : CString();
     COleDateTime date;
-    const BOOL hasValue = ReadText(m_drawing, value, style, false, date);
-    if (m_drawing.m_hWnd) {
-      ApplyFormat(&m_drawing, style);
-      if (hasValue) m_drawing.SetDateTime(date);
-    }
+    const BOOL hasValue = ReadText(m_drawing, value, style, false, date);  // in the style's format
+    if (m_drawing.m_hWnd && hasValue) m_drawing.SetDateTime(date);
     CFont* old = SelectCellFont(dc, style);
     if (m_drawing.m_hWnd) LayoutIn(m_drawing, dc, inner, button, spin);
     const int saved = dc->SaveDC();
@@ -905,8 +901,7 @@ int CGXDateTimeCtrl::FieldShownAt(CPoint point) {
   if (!dc) return -1;
   COleDateTime date;
   if (!ReadText(m_drawing, style.GetIncludeValue() ? style.GetValue() : CString(), style, false, date)) return -1;
-  ApplyFormat(&m_drawing, style);
-  m_drawing.SetDateTime(date);
+  m_drawing.SetDateTime(date);  // in the style's format
   CFont* old = SelectCellFont(dc, style);
   LayoutIn(m_drawing, dc, inner, FALSE, FALSE);
   if (old) dc->SelectObject(old);
