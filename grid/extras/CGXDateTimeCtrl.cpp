@@ -166,8 +166,8 @@ int SignificantDigits(const CString& digits) {
   return digits.GetLength() - zeros;
 }
 
-// The text's runs given to a window's fields one token a field, in the format's order. A run of digits over numeric
-// fields that touch ("HHmm", "yyyyMMdd") is cut by their widths: a field with leading zeros takes its width
+// The text's runs given to a window's fields one token a field, in the format's order. A run of digits over
+// numeric fields that touch ("HHmm", "yyyyMMdd") is cut by their widths: a field with leading zeros takes its width
 // ("MM" 2 digits), one without them ("H", "yyyy") what the others leave, so one such field at most (`cut` is
 // set). FALSE: the runs do not fit the fields (a number longer than its field or on a named one, a run the
 // widths do not cut).
@@ -192,22 +192,23 @@ bool FieldTokens(const CGXBDateTimeCtrl& window, const CString& text, std::vecto
       continue;
     }
     // Touching fields: the fixed widths, and what is left for the one field without leading zeros.
-    int fixed = 0, free = -1;
+    int fixed = 0, open = -1;
     for (int i = field; i <= last; ++i) {
       if (numeric(i)->HasLeadingZeros()) {
         fixed += numeric(i)->GetWidthInDigits();
       } else {
-        if (free >= 0) return false;  // two widths open: no one cut
-        free = i;
+        if (open >= 0) return false;  // two widths open: no one cut
+        open = i;
       }
     }
     // A four-digit year shows 3 or 4 digits (the years 100 to 9999).
-    const int rest = run.GetLength() - fixed, least = free >= 0 && numeric(free)->GetFieldId() == GXDT_YEAR4 ? 3 : 1;
-    if (free < 0 ? rest != 0 : (rest < least || rest > numeric(free)->GetWidthInDigits())) return false;
-    for (int i = field, at = 0; i <= last; ++i) {
-      const int width = i == free ? rest : numeric(i)->GetWidthInDigits();
-      tokens.push_back(run.Mid(at, width));
-      at += width;
+    const int rest = run.GetLength() - fixed;
+    const int least = open >= 0 && numeric(open)->GetFieldId() == GXDT_YEAR4 ? 3 : 1;
+    if (open < 0 ? rest != 0 : (rest < least || rest > numeric(open)->GetWidthInDigits())) return false;
+    for (int i = field, from = 0; i <= last; ++i) {
+      const int width = i == open ? rest : numeric(i)->GetWidthInDigits();
+      tokens.push_back(run.Mid(from, width));
+      from += width;
     }
     cut = true;
     field = last + 1;
@@ -217,9 +218,9 @@ bool FieldTokens(const CGXBDateTimeCtrl& window, const CString& text, std::vecto
 
 // How a text reads in the format a window shows: Date where the text is what the format shows for a date
 // (Comparable), its runs of digits and of letters given to the fields in order over the empty cell's value for
-// what the format leaves out, and the date read shows as the text again. The text a cell shows and copies is so its value,
-// whatever the user's locale reads it as ("04/01/2024 12:00" in the format "dd/MM/yyyy HH:mm" is 4 January, not
-// 1 April). Refused where a run of digits cut by the widths of touching fields is no date there ("2561" in
+// what the format leaves out, and the date read shows as the text again. The text a cell shows and copies is so
+// its value, whatever the user's locale reads it as ("04/01/2024 12:00" in the format "dd/MM/yyyy HH:mm" is
+// 4 January, not 1 April). Refused where a run of digits cut by the widths of touching fields is no date there ("2561" in
 // "HHmm") and the text holds nothing the format does not show: it has the format's shape, so no other reading
 // (a DATE number) takes it. No: any other text ("-2561" is a number).
 enum class OwnText { No, Date, Refused };
