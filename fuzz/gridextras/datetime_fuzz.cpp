@@ -1,10 +1,11 @@
 // Arbitrary text through the date-time cell: as a value text (ConvertTextToValue and SplitTokens) and as a
 // custom format (the gadget builder). No crash; a text the cell accepts comes out in the stored form (the DATE
-// number, or with bit 0x20 the control's date text), which reads back to the same value and converts again to
-// itself; tokens hold no separator.
+// number, or with bit 0x20 the control's date text), which the cell reads back (its own format first) to the
+// same value and converts again to itself; tokens hold no separator.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -52,13 +53,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CGXGridWnd* g = Grid();
   CGXStyle style;
   style.SetControl(GX_IDS_CTRL_DATETIME).SetValue("45458.5");
-  static const char* const kFormats[] = {"dd/MM/yyyy HH:mm", "h:mm:ss tt", "dddd, d MMMM yy", "yyyy-MM-dd"};
+  // Formats with separators, and ones whose numeric fields touch or whose text looks like a number.
+  static const char* const kFormats[] = {"dd/MM/yyyy HH:mm", "h:mm:ss tt", "dddd, d MMMM yy", "yyyy-MM-dd",
+                                         "HHmm", "yyyyMMdd", "ddMMyyyy", "Hmm", "yyyy", "d.M"};
   if (data[0] & 0x80) {
     // The text as a custom format: the gadgets it builds show a value without crashing.
     style.SetUserAttribute(GX_IDS_UA_DATEFORMATTYPE, "3").SetUserAttribute(GX_IDS_UA_CUSTOMFORMAT, text);
   } else {
     style.SetUserAttribute(GX_IDS_UA_DATEFORMATTYPE, "3")
-        .SetUserAttribute(GX_IDS_UA_CUSTOMFORMAT, kFormats[data[0] % 4]);
+        .SetUserAttribute(GX_IDS_UA_CUSTOMFORMAT, kFormats[(data[0] & 0x1F) % std::size(kFormats)]);
   }
   if (data[0] & 0x40) style.SetUserAttribute(GX_IDS_UA_DATETIMEASNUMBER, "1");
   g->SetStyleRange(CGXRange(1, 1), style);
@@ -75,11 +78,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const CString& token : tokens)
     if (token.IsEmpty() || token.FindOneOf(" ,\r\n") >= 0) std::abort();
 
+  // A text of white space alone is the empty value.
   CString value = text;
-  if (control->ConvertTextForCell(value, 1, 1, style) && !text.IsEmpty()) {
+  if (control->ConvertTextForCell(value, 1, 1, style) && !value.IsEmpty()) {
     COleDateTime read;
-    if (!CGXDateTimeCtrl::ReadValue(value, asNumber, read)) std::abort();
-    if (control->StoredForm(read, asNumber) != value) std::abort();
+    if (!control->ReadCellValue(value, style, read)) std::abort();
+    if (control->StoredFormFor(read, asNumber, style) != value) std::abort();
     CString again = value;
     if (!control->ConvertTextForCell(again, 1, 1, style) || again != value) std::abort();
   }

@@ -191,6 +191,22 @@ BOOL CGXBDateTimeCtrl::Validate(COleDateTime& value, int level) {
 }
 
 BOOL CGXBDateTimeCtrl::SetValidationRange(const COleDateTime& minimum, const COleDateTime& maximum, UINT mode) {
+  const COleDateTime oldMin = m_min, oldMax = m_max;
+  const UINT oldMode = m_nValidationMode;
+  if (!TakeRange(minimum, maximum, mode)) return FALSE;
+  COleDateTime value = m_value;
+  if (!Validate(value, -1)) {
+    m_min = oldMin, m_max = oldMax, m_nValidationMode = oldMode;
+    return FALSE;
+  }
+  if (m_hWnd)
+    ApplyDateTime(value);
+  else
+    m_value = value;
+  return TRUE;
+}
+
+BOOL CGXBDateTimeCtrl::TakeRange(const COleDateTime& minimum, const COleDateTime& maximum, UINT mode) {
   if (minimum.GetStatus() != COleDateTime::valid || maximum.GetStatus() != COleDateTime::valid || maximum < minimum)
     return FALSE;
   COleDateTime lo = minimum, hi = maximum;
@@ -205,18 +221,7 @@ BOOL CGXBDateTimeCtrl::SetValidationRange(const COleDateTime& minimum, const COl
   }
   // Times alone can come out in the wrong order (18:00 on one day to 8:00 on the next): refused.
   if (lo.GetStatus() != COleDateTime::valid || hi.GetStatus() != COleDateTime::valid || hi < lo) return FALSE;
-  const COleDateTime oldMin = m_min, oldMax = m_max;
-  const UINT oldMode = m_nValidationMode;
   m_min = lo, m_max = hi, m_nValidationMode = mode;
-  COleDateTime value = m_value;
-  if (!Validate(value, -1)) {
-    m_min = oldMin, m_max = oldMax, m_nValidationMode = oldMode;
-    return FALSE;
-  }
-  if (m_hWnd)
-    ApplyDateTime(value);
-  else
-    m_value = value;
   return TRUE;
 }
 
@@ -526,6 +531,7 @@ BOOL CGXBDateTimeCtrl::OnGadgetNotify(UINT code, int fieldId, int value) {
 }
 
 BOOL CGXBDateTimeCtrl::ChangeField(UINT code, int fieldId, int value) {
+  RefreshRange();
   Parts p;
   if (!Split(m_value, p)) return FALSE;
   COleDateTime next;
@@ -893,6 +899,7 @@ LRESULT CGXBDateTimeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
       break;
     case GX_WM_CAL_CHOSEN: {
       if (!m_pPopup) return 0;
+      RefreshRange();
       const COleDateTime date = m_pPopup->GetHighlightedDate();
       Parts p;
       if (date.GetStatus() == COleDateTime::valid && Split(m_value, p)) {

@@ -114,6 +114,13 @@ class CGXBDateTimeCtrl : public CWnd {
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void ApplyDateTime(const COleDateTime& value);
+  // The range set without judging the value (SetValidationRange brings the value into it); FALSE, the range
+  // kept, for one it refuses (maximum before minimum, times that come out in the wrong order).
+  BOOL TakeRange(const COleDateTime& minimum, const COleDateTime& maximum, UINT mode);
+  // Called before each change the window makes (a field stepped, typed or set, a day chosen in the calendar),
+  // which the range judges: the base keeps the range it was given; an owner that may change it meanwhile (a
+  // grid cell being edited) gives the one it has then.
+  virtual void RefreshRange() {}
   void DeleteFieldGadgets();
   CString FormatText() const;
   BOOL ChangeField(UINT code, int fieldId, int value);

@@ -106,18 +106,26 @@ bool TakeFields(CGXBDateTimeCtrl& window, const std::vector<CString>& tokens) {
   return all && next == tokens.size();
 }
 
-// A text as a format's text compares: blanks around it dropped, numbers without their leading zeros, letters in
-// upper case ("04/01/2024 12:00" and "4/1/2024 12:00" are one text of the format "d/M/yyyy H:mm").
-CString Comparable(const CString& text) {
+// The text without the white space around it (blanks, tabs, line ends): a line copied from a column or a
+// terminal ends in line ends, which are no part of the value at any reader.
+CString Trimmed(const CString& text) {
   int begin = 0, end = text.GetLength();
-  while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
-  while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+  while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
+  while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+  return begin == 0 && end == text.GetLength() ? text : text.Mid(begin, end - begin);
+}
+
+// A text as a format's text compares: white space around it dropped, numbers without their leading zeros,
+// letters in upper case ("04/01/2024 12:00" and "4/1/2024 12:00" are one text of the format "d/M/yyyy H:mm").
+CString Comparable(const CString& text) {
+  const CString trimmed = Trimmed(text);
+  const int end = trimmed.GetLength();
   CString out;
   bool inNumber = false;
-  for (int i = begin; i < end; ++i) {
-    const char c = text[i];
+  for (int i = 0; i < end; ++i) {
+    const char c = trimmed[i];
     const bool digit = std::isdigit(static_cast<unsigned char>(c)) != 0;
-    if (digit && !inNumber && c == '0' && i + 1 < end && std::isdigit(static_cast<unsigned char>(text[i + 1])))
+    if (digit && !inNumber && c == '0' && i + 1 < end && std::isdigit(static_cast<unsigned char>(trimmed[i + 1])))
       continue;
     inNumber = digit;
     out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -125,37 +133,122 @@ CString Comparable(const CString& text) {
   return out;
 }
 
-// The date a text reads as in the format a window shows, where the text is what the format shows for that date
-// (Comparable): its runs of digits and of letters go to the fields in order, over `base` for what the format
-// leaves out, and the date read must show as the text again. The text a cell shows and copies is so its value,
-// whatever the user's locale reads it as ("04/01/2024 12:00" in the format "dd/MM/yyyy HH:mm" is 4 January, not
-// 1 April). A format whose numeric fields touch ("yyyyMMdd") reads no text so.
-bool ReadsInFormat(CGXBDateTimeCtrl& window, const CString& text, const COleDateTime& base, COleDateTime& out) {
-  std::vector<CString> tokens;
-  CString token;
-  int kind = 0;  // of the token being read: 1 digits, 2 letters
+COleDateTime Midnight(const COleDateTime& value) {
+  return COleDateTime(value.GetYear(), value.GetMonth(), value.GetDay(), 0, 0, 0);
+}
+
+// The value of an empty cell: 0:00 of 30 December 1899 for a format without a date, else 0:00 today.
+COleDateTime EmptyDefault(BOOL showsDate, int formatType) {
+  if (formatType == CGXBDateTimeCtrl::Time || (formatType == CGXBDateTimeCtrl::Custom && !showsDate))
+    return COleDateTime(1899, 12, 30, 0, 0, 0);
+  return Midnight(COleDateTime::GetCurrentTime());
+}
+
+// The text's next run of digits or of letters from `at` (what lies between the runs is the format's literals);
+// empty after the last one. Read one at a time: most texts a cell draws fail at their first run.
+CString NextRun(const CString& text, int& at) {
+  const int length = text.GetLength();
+  const auto kind = [&](int i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    return std::isdigit(c) ? 1 : (std::isalpha(c) || c >= 0x80) ? 2 : 0;
+  };
+  while (at < length && kind(at) == 0) ++at;
+  const int begin = at;
+  for (const int first = at < length ? kind(at) : 0; at < length && kind(at) == first; ++at)
+    if (IsDBCSLeadByte(static_cast<BYTE>(text[at])) && at + 1 < length) ++at;
+  return text.Mid(begin, at - begin);
+}
+
+// The digits of a number without its leading zeros (at least one).
+int SignificantDigits(const CString& digits) {
+  int zeros = 0;
+  while (zeros + 1 < digits.GetLength() && digits[zeros] == '0') ++zeros;
+  return digits.GetLength() - zeros;
+}
+
+// The text's runs given to a window's fields one token a field, in the format's order. A run of digits over
+// numeric fields that touch ("HHmm", "yyyyMMdd") is cut by their widths: a field with leading zeros takes its width
+// ("MM" 2 digits), one without them ("H", "yyyy") what the others leave, so one such field at most (`cut` is
+// set). FALSE: the runs do not fit the fields (a number longer than its field or on a named one, a run the
+// widths do not cut).
+bool FieldTokens(const CGXBDateTimeCtrl& window, const CString& text, std::vector<CString>& tokens, bool& cut) {
+  const auto numeric = [&](int i) {
+    return i < window.GetGadgetCount() ? dynamic_cast<CGXBDTNumericGadget*>(window.GetGadget(i)) : nullptr;
+  };
+  int field = window.GetFixedCount(), at = 0;
+  for (CString run = NextRun(text, at); !run.IsEmpty(); run = NextRun(text, at)) {
+    while (field < window.GetGadgetCount() && !IsField(window.GetGadget(field))) ++field;
+    if (field >= window.GetGadgetCount()) return false;  // a run left over
+    // Digits go to a numeric field, letters to a named one (a month's, a weekday's): no other takes them.
+    if (!numeric(field) != !std::isdigit(static_cast<unsigned char>(run[0]))) return false;
+    int last = field;
+    if (numeric(field))
+      while (numeric(last + 1)) ++last;
+    if (last == field) {
+      const CGXBDTNumericGadget* g = numeric(field);
+      if (g && SignificantDigits(run) > g->GetWidthInDigits()) return false;
+      tokens.push_back(run);
+      ++field;
+      continue;
+    }
+    // Touching fields: the fixed widths, and what is left for the one field without leading zeros.
+    int fixed = 0, open = -1;
+    for (int i = field; i <= last; ++i) {
+      if (numeric(i)->HasLeadingZeros()) {
+        fixed += numeric(i)->GetWidthInDigits();
+      } else {
+        if (open >= 0) return false;  // two widths open: no one cut
+        open = i;
+      }
+    }
+    // A four-digit year shows 3 or 4 digits (the years 100 to 9999).
+    const int rest = run.GetLength() - fixed;
+    const int least = open >= 0 && numeric(open)->GetFieldId() == GXDT_YEAR4 ? 3 : 1;
+    if (open < 0 ? rest != 0 : (rest < least || rest > numeric(open)->GetWidthInDigits())) return false;
+    for (int i = field, from = 0; i <= last; ++i) {
+      const int width = i == open ? rest : numeric(i)->GetWidthInDigits();
+      tokens.push_back(run.Mid(from, width));
+      from += width;
+    }
+    cut = true;
+    field = last + 1;
+  }
+  return !tokens.empty();
+}
+
+// How a text reads in the format a window shows: Date where the text is what the format shows for a date
+// (Comparable), its runs of digits and of letters given to the fields in order over the empty cell's value for
+// what the format leaves out, and the date read shows as the text again. The text a cell shows and copies is so
+// its value, whatever the user's locale reads it as ("04/01/2024 12:00" in the format "dd/MM/yyyy HH:mm" is
+// 4 January, not 1 April). Refused where a run of digits cut by the widths of touching fields is no date there ("2561" in
+// "HHmm") and the text holds nothing the format does not show: it has the format's shape, so no other reading
+// (a DATE number) takes it. No: any other text ("-2561" is a number).
+enum class OwnText { No, Date, Refused };
+
+// Whether every character of a text other than digits and letters is one of the format's literals.
+bool OnlyLiteralsBetween(const CGXBDateTimeCtrl& window, const CString& text) {
+  CString literals;
+  for (int i = window.GetFixedCount(); i < window.GetGadgetCount(); ++i)
+    if (!IsField(window.GetGadget(i))) literals += window.GetGadget(i)->GetText();
   for (int i = 0; i < text.GetLength(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
-    const int now = std::isdigit(c) ? 1 : (std::isalpha(c) || c >= 0x80) ? 2 : 0;
-    if (now != kind && !token.IsEmpty()) tokens.push_back(token), token.Empty();
-    kind = now;
-    if (now == 0) continue;
-    token += static_cast<char>(c);
-    if (IsDBCSLeadByte(c) && i + 1 < text.GetLength()) token += text[++i];
+    if (!std::isalnum(c) && c < 0x80 && literals.Find(static_cast<char>(c)) < 0) return false;
   }
-  if (!token.IsEmpty()) tokens.push_back(token);
-  if (tokens.empty() || base.GetStatus() != COleDateTime::valid) return false;
-  window.SetDateTime(base);
-  if (!TakeFields(window, tokens)) return false;
-  CString shown;
-  for (int i = window.GetFixedCount(); i < window.GetGadgetCount(); ++i) shown += window.GetGadget(i)->GetText();
-  if (Comparable(shown) != Comparable(text)) return false;
-  out = window.GetDateTime();
   return true;
 }
 
-COleDateTime Midnight(const COleDateTime& value) {
-  return COleDateTime(value.GetYear(), value.GetMonth(), value.GetDay(), 0, 0, 0);
+OwnText ReadsInFormat(CGXBDateTimeCtrl& window, const CString& text, BOOL showsDate, COleDateTime& out) {
+  std::vector<CString> tokens;
+  bool cut = false;
+  if (!FieldTokens(window, text, tokens, cut)) return OwnText::No;
+  const OwnText otherwise = cut && OnlyLiteralsBetween(window, text) ? OwnText::Refused : OwnText::No;
+  window.SetDateTime(EmptyDefault(showsDate, window.GetFormatType()));
+  if (!TakeFields(window, tokens)) return otherwise;
+  CString shown;
+  for (int i = window.GetFixedCount(); i < window.GetGadgetCount(); ++i) shown += window.GetGadget(i)->GetText();
+  if (Comparable(shown) != Comparable(text)) return otherwise;
+  out = window.GetDateTime();
+  return OwnText::Date;
 }
 
 int AttributeNumber(const CGXStyle& style, WORD id, int absent) {
@@ -174,15 +267,24 @@ CString FieldText(const CGXBDTGadget* g) {
   return g->IsKindOf(RUNTIME_CLASS(CGXBDTListGadget)) ? g->GetText() : CString();
 }
 
-// The style's minimum, maximum and validation mode set on a window. A range the window refuses (maximum
-// before minimum) leaves it without one.
-void ApplyBounds(CGXBDateTimeCtrl& window, const CGXStyle& style) {
+// The style's minimum, maximum and validation mode.
+struct DateRange {
   COleDateTime lo = kDefaultMin, hi = kDefaultMax;
-  if (!CGXDateTimeCtrl::ReadValue(style.GetUserAttributeText(GX_IDS_UA_DATEMIN), FALSE, lo)) lo = kDefaultMin;
-  if (!CGXDateTimeCtrl::ReadValue(style.GetUserAttributeText(GX_IDS_UA_DATEMAX), FALSE, hi)) hi = kDefaultMax;
-  const int mode = AttributeNumber(style, GX_IDS_UA_DATEVALIDMODE, 0);
-  if (!window.SetValidationRange(lo, hi, static_cast<UINT>(std::clamp(mode, 0, 3))))
-    window.SetValidationRange(kDefaultMin, kDefaultMax, 0);
+  UINT mode = 0;
+};
+
+DateRange ReadRange(const CGXStyle& style) {
+  DateRange r;
+  if (!CGXDateTimeCtrl::ReadValue(style.GetUserAttributeText(GX_IDS_UA_DATEMIN), FALSE, r.lo)) r.lo = kDefaultMin;
+  if (!CGXDateTimeCtrl::ReadValue(style.GetUserAttributeText(GX_IDS_UA_DATEMAX), FALSE, r.hi)) r.hi = kDefaultMax;
+  r.mode = static_cast<UINT>(std::clamp(AttributeNumber(style, GX_IDS_UA_DATEVALIDMODE, 0), 0, 3));
+  return r;
+}
+
+// The style's range set on a window. A range the window refuses (maximum before minimum) leaves it without one.
+void ApplyBounds(CGXBDateTimeCtrl& window, const CGXStyle& style) {
+  const DateRange r = ReadRange(style);
+  if (!window.SetValidationRange(r.lo, r.hi, r.mode)) window.SetValidationRange(kDefaultMin, kDefaultMax, 0);
 }
 
 }  // namespace
@@ -230,7 +332,8 @@ BOOL CGXDateTimeCtrl::CreateWindows(DWORD style, const RECT& rect) {
 
 // ---- Values
 
-BOOL CGXDateTimeCtrl::ReadValue(const CString& text, BOOL inputAsNumber, COleDateTime& out) {
+BOOL CGXDateTimeCtrl::ReadValue(const CString& given, BOOL inputAsNumber, COleDateTime& out) {
+  const CString text = Trimmed(given);
   COleDateTime read;
   if (ReadWholeText(text, inputAsNumber, read) != WholeText::Other) {
     if (read.GetStatus() != COleDateTime::valid) return FALSE;
@@ -247,12 +350,33 @@ BOOL CGXDateTimeCtrl::ReadValue(const CString& text, BOOL inputAsNumber, COleDat
   return TRUE;
 }
 
-COleDateTime CGXDateTimeCtrl::CellValue(const CString& text, BOOL inputAsNumber, BOOL showsDate,
-                                        int formatType) const {
+BOOL CGXDateTimeCtrl::ReadText(CGXBDateTimeCtrl& window, const CString& given, const CGXStyle& style, bool atDoor,
+                               COleDateTime& out) const {
+  const CString text = Trimmed(given);
+  const BOOL asNumber = AttributeNumber(style, GX_IDS_UA_DATETIMEASNUMBER, 0) != 0;
+  if (!window.m_hWnd) const_cast<CGXDateTimeCtrl*>(this)->CreateWindows(0, CRect(0, 0, 1, 1));
+  if (window.m_hWnd) {
+    const BOOL showsDate = const_cast<CGXDateTimeCtrl*>(this)->ApplyFormat(&window, style);
+    COleDateTime read;
+    switch (ReadsInFormat(window, text, showsDate, read)) {
+      case OwnText::Date: out = read; return TRUE;
+      case OwnText::Refused: return FALSE;
+      case OwnText::No: break;
+    }
+  }
+  if (atDoor) return ReadWholeText(text, asNumber, out) != WholeText::Other;
+  return ReadValue(text, asNumber, out);
+}
+
+BOOL CGXDateTimeCtrl::ReadCellValue(const CString& text, const CGXStyle& style, COleDateTime& out) const {
+  return ReadText(m_display, text, style, false, out);
+}
+
+COleDateTime CGXDateTimeCtrl::CellValue(const CString& text, const CGXStyle& style) const {
   COleDateTime value;
-  if (ReadValue(text, inputAsNumber, value)) return value;
-  if (formatType == Time || (formatType == Custom && !showsDate)) return COleDateTime(1899, 12, 30, 0, 0, 0);
-  return Midnight(COleDateTime::GetCurrentTime());
+  if (ReadCellValue(text, style, value)) return value;
+  const BOOL showsDate = const_cast<CGXDateTimeCtrl*>(this)->ApplyFormat(&m_display, style);
+  return EmptyDefault(showsDate, m_display.GetFormatType());
 }
 
 CString CGXDateTimeCtrl::StoredForm(const COleDateTime& value, BOOL inputAsNumber) const {
@@ -260,6 +384,22 @@ CString CGXDateTimeCtrl::StoredForm(const COleDateTime& value, BOOL inputAsNumbe
   CString text;
   text.Format("%.*g", m_nPrecision, static_cast<double>(static_cast<DATE>(value)));
   return text;
+}
+
+CString CGXDateTimeCtrl::StoredFormFor(const COleDateTime& value, BOOL inputAsNumber, const CGXStyle& style) const {
+  const CString first = StoredForm(value, inputAsNumber), number = StoredForm(value, TRUE);
+  // The cell's own format reads its text first: a stored form that is the text of another date there is written
+  // as the DATE number, then as that number with a zero more ("1263.0": a run the format has no field for), then
+  // with an exponent.
+  CString zero = number, exponent;
+  if (number.Find('e') < 0) zero += number.Find('.') < 0 ? ".0" : "0";
+  exponent.Format("%.*e", m_nPrecision - 1, static_cast<double>(static_cast<DATE>(value)));
+  const CString* const candidates[] = {&first, &number, &zero, &exponent};
+  for (const CString* candidate : candidates) {
+    COleDateTime back;
+    if (ReadCellValue(*candidate, style, back) && StoredForm(back, TRUE) == number) return *candidate;
+  }
+  return first;
 }
 
 BOOL CGXDateTimeCtrl::ApplyFormat(CGXBDateTimeCtrl* window, const CGXStyle& style) {
@@ -309,10 +449,8 @@ BOOL CGXDateTimeCtrl::LoadDisplayWindow(const CGXStyle& style, const CString& va
   auto& self = const_cast<CGXDateTimeCtrl&>(*this);
   if (!m_display.m_hWnd) self.CreateWindows(0, CRect(0, 0, 1, 1));
   if (!m_display.m_hWnd) return FALSE;
-  self.ApplyFormat(&m_display, style);
-  const BOOL asNumber = AttributeNumber(style, GX_IDS_UA_DATETIMEASNUMBER, 0) != 0;
   COleDateTime date;
-  if (!ReadValue(value, asNumber, date)) return FALSE;
+  if (!ReadCellValue(value, style, date)) return FALSE;
   m_display.SetDateTime(date);
   return TRUE;
 }
@@ -346,7 +484,7 @@ void CGXDateTimeCtrl::InitForCell(ROWCOL row, ROWCOL col) {
 BOOL CGXDateTimeCtrl::GetEditedValue(CString& out) const {
   if (!m_bModified) return CGXStatic::GetEditedValue(out);
   if (m_bStoreAsNumber || m_bInputAsNumber) {
-    out = StoredForm(GetDateTime(), TRUE);
+    out = StoredFormFor(GetDateTime(), TRUE, const_cast<CGXDateTimeCtrl*>(this)->GetCachedStyle());
   } else {
     out = GetDateTime().Format("%#c");
   }
@@ -355,7 +493,7 @@ BOOL CGXDateTimeCtrl::GetEditedValue(CString& out) const {
 
 void CGXDateTimeCtrl::SetEditedValue(const CString& text) {
   if (!m_hWnd) return;
-  SetDateTime(CellValue(text, m_bInputAsNumber, m_bDateShown, GetFormatType()));
+  SetDateTime(CellValue(text, GetCachedStyle()));
   NotifyModified();
 }
 
@@ -372,22 +510,14 @@ BOOL CGXDateTimeCtrl::ValidateValue() {
   const UINT limit = style.IsIncluded(GX_IN_MAXLENGTH) ? style.GetMaxLength() : 0;
   if (limit > 0 && WarnIfTooLong(Grid(), JudgedValue(value, style).GetLength(), limit, GX_IDS_TYPED_TOO_LONG))
     return FALSE;
-  // The range the cell has now judges the edited date: a program may have given it another while the edit was
-  // open (StoreStyle keeps the edit), which the window's own range, set when the edit began, does not hold.
-  if (m_display.m_hWnd) {
-    ApplyBounds(m_display, style);
-    COleDateTime lo, hi;
-    UINT mode = 0;
-    m_display.GetValidationRange(lo, hi, mode);
-    const BOOL within = m_display.IsInRange(GetDateTime());
-    m_display.SetValidationRange(kDefaultMin, kDefaultMax, 0);
-    if (!within) {
-      CString message;
-      message.Format(gx::LoadGridString(GX_IDS_DATE_OUT_OF_RANGE), lo.Format(0, LANG_USER_DEFAULT).GetString(),
-                     hi.Format(0, LANG_USER_DEFAULT).GetString());
-      Grid()->SetWarningText(message);
-      return FALSE;
-    }
+  // The range the cell has now judges the edited date, as it judges the arrows and typed fields (RefreshRange).
+  RefreshRange();
+  if (!IsInRange(GetDateTime())) {
+    CString message;
+    message.Format(gx::LoadGridString(GX_IDS_DATE_OUT_OF_RANGE), m_min.Format(0, LANG_USER_DEFAULT).GetString(),
+                   m_max.Format(0, LANG_USER_DEFAULT).GetString());
+    Grid()->SetWarningText(message);
+    return FALSE;
   }
   return !BreaksBounds(value, style) && Grid()->ValidateCell(GetRow(), GetCol());
 }
@@ -409,8 +539,9 @@ BOOL CGXDateTimeCtrl::NotifyEditStart() {
 
 void CGXDateTimeCtrl::GetEditText(CString& out) const {
   if (IsInitialized() && m_bModified) {
-    const CString value = StoredForm(GetDateTime(), m_bInputAsNumber);
-    if (!GetDisplayText(out, GetRow(), GetCol(), &value, const_cast<CGXDateTimeCtrl*>(this)->GetCachedStyle()))
+    const CGXStyle& style = const_cast<CGXDateTimeCtrl*>(this)->GetCachedStyle();
+    const CString value = StoredFormFor(GetDateTime(), m_bInputAsNumber, style);
+    if (!GetDisplayText(out, GetRow(), GetCol(), &value, style))
       out = GetDateTime().Format(0, LANG_USER_DEFAULT);
     return;
   }
@@ -427,13 +558,13 @@ void CGXDateTimeCtrl::SetEditText(const CString& text) {
     // refused store) keeps that value whole: in the cell's own format it may read as another date ("04/01/1900"
     // as 1 April) or as a number ("2024" for "yyyy"), and the parts the format leaves out would be lost.
     const COleDateTime held = GetDateTime();
-    const CString heldValue = StoredForm(held, m_bInputAsNumber);
+    const CString heldValue = StoredFormFor(held, m_bInputAsNumber, GetCachedStyle());
     CString shown;
     if (GetDisplayText(shown, GetRow(), GetCol(), &heldValue, GetCachedStyle()) && text == shown)
       value = held;
     else if (!ReadGivenText(text, GetCachedStyle(), value))
       return;
-    if (value.GetStatus() != COleDateTime::valid || !ReadsBack(value, m_bInputAsNumber)) return;
+    if (value.GetStatus() != COleDateTime::valid || !ReadsBack(value, m_bInputAsNumber, GetCachedStyle())) return;
   }
   if (!OnChanging(value)) return;
   SetDateTime(value);
@@ -450,30 +581,24 @@ BOOL CGXDateTimeCtrl::GetDisplayText(CString& out, ROWCOL, ROWCOL, const CString
 }
 
 BOOL CGXDateTimeCtrl::ReadGivenText(const CString& text, const CGXStyle& style, COleDateTime& out) const {
-  auto& self = const_cast<CGXDateTimeCtrl&>(*this);
-  if (!m_display.m_hWnd) self.CreateWindows(0, CRect(0, 0, 1, 1));
-  const BOOL asNumber = AttributeNumber(style, GX_IDS_UA_DATETIMEASNUMBER, 0) != 0;
-  if (m_display.m_hWnd) {
-    const BOOL showsDate = self.ApplyFormat(&m_display, style);
-    const COleDateTime base = CellValue(CString(), asNumber, showsDate, m_display.GetFormatType());
-    if (ReadsInFormat(m_display, text, base, out)) return TRUE;
-  }
-  return ReadWholeText(text, asNumber, out) != WholeText::Other;
+  return ReadText(m_display, text, style, true, out);
 }
 
-BOOL CGXDateTimeCtrl::ReadsBack(const COleDateTime& value, BOOL inputAsNumber) const {
-  const CString stored = StoredForm(value, inputAsNumber);
+BOOL CGXDateTimeCtrl::ReadsBack(const COleDateTime& value, BOOL inputAsNumber, const CGXStyle& style,
+                                CString* stored) const {
+  const CString form = StoredFormFor(value, inputAsNumber, style);
+  if (stored) *stored = form;
   COleDateTime back;
-  return ReadValue(stored, inputAsNumber, back) && StoredForm(back, inputAsNumber) == stored;
+  return ReadCellValue(form, style, back) && StoredFormFor(back, inputAsNumber, style) == form;
 }
 
 BOOL CGXDateTimeCtrl::ConvertTextForCell(CString& text, ROWCOL row, ROWCOL col, const CGXStyle& style) {
+  text = Trimmed(text);  // a text of white space alone is the empty one
   if (text.IsEmpty()) return TRUE;
   if (!m_display.m_hWnd) CreateWindows(0, CRect(0, 0, 1, 1));
   if (!m_display.m_hWnd) return FALSE;
   // Decision: the display window converts, never the main window, whose value belongs to the cell being
   // edited (a range paste or a replace-all converts texts for other cells meanwhile).
-  const BOOL showsDate = ApplyFormat(&m_display, style);
   const BOOL asNumber = AttributeNumber(style, GX_IDS_UA_DATETIMEASNUMBER, 0) != 0;
   // A date outside the cell's minimum and maximum is refused, as its editor refuses it typed. The display
   // window holds the bounds only for this check: the fields below take their tokens one by one, and a date
@@ -482,8 +607,9 @@ BOOL CGXDateTimeCtrl::ConvertTextForCell(CString& text, ROWCOL row, ROWCOL col, 
     ApplyBounds(m_display, style);
     const BOOL within = m_display.IsInRange(date);
     m_display.SetValidationRange(kDefaultMin, kDefaultMax, 0);
-    if (!within || !ReadsBack(date, asNumber)) return FALSE;
-    text = StoredForm(date, asNumber);
+    CString stored;
+    if (!within || !ReadsBack(date, asNumber, style, &stored)) return FALSE;
+    text = stored;
     return TRUE;
   };
   // A text in the cell's own format, else one read whole as the cell reads its value: a stored number (a copied
@@ -492,15 +618,18 @@ BOOL CGXDateTimeCtrl::ConvertTextForCell(CString& text, ROWCOL row, ROWCOL col, 
   if (ReadGivenText(text, style, read)) return read.GetStatus() == COleDateTime::valid && store(read);
   std::vector<CString> tokens;
   if (!SplitTokens(text, tokens)) return FALSE;
-  const CString current = Grid()->GetCellValue(row, col);
-  m_display.SetDateTime(CellValue(current, asNumber, showsDate, m_display.GetFormatType()));
+  const COleDateTime current = CellValue(Grid()->GetCellValue(row, col), style);
+  m_display.SetDateTime(current);
   return TakeFields(m_display, tokens) && store(m_display.GetDateTime());
 }
 
 void CGXDateTimeCtrl::GetStyleValueText(CString& out, const CGXStyle& style) const {
   out = style.GetIncludeValue() ? style.GetValue() : CString();
+  // A date text (in the cell's own format or the user's locale) as its DATE number; a number stays as it is.
   COleDateTime parsed;
-  if (ReadWholeText(out, FALSE, parsed) == WholeText::Date)
+  double number = 0;
+  if (ReadGivenText(out, style, parsed) && parsed.GetStatus() == COleDateTime::valid &&
+      !(ReadsAsNumber(out, number) && COleDateTime(number) == parsed))
     out.Format("%f", static_cast<double>(static_cast<DATE>(parsed)));
 }
 
@@ -526,6 +655,17 @@ BOOL CGXDateTimeCtrl::StoreStyle(ROWCOL row, ROWCOL col, const CGXStyle* style, 
     RedrawIfChanged();
   }
   return TRUE;
+}
+
+void CGXDateTimeCtrl::RefreshRange() {
+  // The range the cell has now: a program may have given it another while the edit is open (StoreStyle keeps
+  // the edit), which the range set when the edit began does not hold. The value stays as it is: an edited
+  // date outside the new range is Return's to refuse, with its message.
+  if (!IsInitialized()) return;
+  CGXStyle style;
+  Grid()->ComposeCellStyle(GetRow(), GetCol(), style);
+  const DateRange r = ReadRange(style);
+  if (!TakeRange(r.lo, r.hi, r.mode)) TakeRange(kDefaultMin, kDefaultMax, 0);
 }
 
 BOOL CGXDateTimeCtrl::OnChanging(const COleDateTime&) {
@@ -659,14 +799,10 @@ void CGXDateTimeCtrl::DrawCell(CDC* dc, const CRect& rect, ROWCOL row, ROWCOL co
     const BOOL current = Grid()->MatchesCurrentCell(row, col) && !printing;
     const BOOL button = m_bAlwaysButton || current;
     const BOOL spin = (m_bAlwaysSpin || current) && !(style.IsIncluded(GX_IN_READONLY) && style.GetReadOnly());
-    m_bDrawInputAsNumber = AttributeNumber(style, GX_IDS_UA_DATETIMEASNUMBER, 0) != 0;
     const CString value = style.GetIncludeValue() ? style.GetValue() : CString();
     COleDateTime date;
-    const BOOL hasValue = ReadValue(value, m_bDrawInputAsNumber, date);
-    if (m_drawing.m_hWnd) {
-      ApplyFormat(&m_drawing, style);
-      if (hasValue) m_drawing.SetDateTime(date);
-    }
+    const BOOL hasValue = ReadText(m_drawing, value, style, false, date);  // in the style's format
+    if (m_drawing.m_hWnd && hasValue) m_drawing.SetDateTime(date);
     CFont* old = SelectCellFont(dc, style);
     if (m_drawing.m_hWnd) LayoutIn(m_drawing, dc, inner, button, spin);
     const int saved = dc->SaveDC();
@@ -765,10 +901,8 @@ int CGXDateTimeCtrl::FieldShownAt(CPoint point) {
   CDC* dc = Grid()->GetCachedDC();
   if (!dc) return -1;
   COleDateTime date;
-  const BOOL asNumber = AttributeNumber(style, GX_IDS_UA_DATETIMEASNUMBER, 0) != 0;
-  if (!ReadValue(style.GetIncludeValue() ? style.GetValue() : CString(), asNumber, date)) return -1;
-  ApplyFormat(&m_drawing, style);
-  m_drawing.SetDateTime(date);
+  if (!ReadText(m_drawing, style.GetIncludeValue() ? style.GetValue() : CString(), style, false, date)) return -1;
+  m_drawing.SetDateTime(date);  // in the style's format
   CFont* old = SelectCellFont(dc, style);
   LayoutIn(m_drawing, dc, inner, FALSE, FALSE);
   if (old) dc->SelectObject(old);
@@ -1002,7 +1136,7 @@ void CGXDateTimeCtrl::ReplaceSelectedText(LPCTSTR text) {
   // The edited cell shows what was stored; the stored value is no longer a pending edit.
   if (editing && IsBoundToCell(row, col) && m_hWnd) {
     CGXFlagScope initialising(m_bInitialising, TRUE);
-    SetDateTime(CellValue(Grid()->GetCellValue(row, col), m_bInputAsNumber, m_bDateShown, GetFormatType()));
+    SetDateTime(CellValue(Grid()->GetCellValue(row, col), GetCachedStyle()));
     m_bModified = FALSE;
   }
 }
@@ -1092,9 +1226,10 @@ BOOL CGXDateTimeCtrl::ReplaceInCell(DWORD_PTR stateArg, DWORD_PTR rowArg, DWORD_
   SetCurrentGadget(at, FALSE);
   ActivateCurrentOnly(TRUE);
   CGXBDTGadget* g = GetGadget(at);
-  const CString& replace = state->m_strReplace;
+  const CString replace = Trimmed(state->m_strReplace);
   // The field takes the replacement as it takes a pasted token: a named field a beginning of one of its names
-  // (an empty one begins them all), a number field digits alone ("2x" is no day 2).
+  // (an empty one begins them all), a number field digits alone ("2x" is no day 2); white space around it is
+  // no part of it.
   BOOL changed = FALSE;
   if (auto* list = dynamic_cast<CGXBDTListGadget*>(g))
     changed = !replace.IsEmpty() && list->FindEntry(replace, 0) >= 0;

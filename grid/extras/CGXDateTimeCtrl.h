@@ -3,11 +3,14 @@
 // of a hidden drawing window over them. A third hidden window (the display window) turns values into text.
 // A cell's value is a text: the DATE number ("%.13g" by default) or a date-time text; both are read.
 //
-// Reading a value text (ReadValue); every door to a value reads a text whole by steps 1 and 2 (a pasted,
-// replaced or filled text, ConvertTextForCell, then takes any other as a list of the format's fields), after
-// reading a text that is what the cell's own format shows for a date as that date (ReadGivenText):
-//   1. a text that is a number as a whole (blanks around it allowed) is that DATE number, the cell's own
-//      stored form ("5.6" is 14:24 on 4 January 1900, not 5 June);
+// Reading a value text, without the white space around it (blanks, tabs, line ends). A cell's value and a text
+// given at a door (pasted, replaced, filled, set as the editor's text) are read first in the cell's own format:
+// a text that is what the format shows for a date is that date (ReadCellValue, ReadGivenText), and a run of
+// digits over touching fields ("1200" in "HHmm") that is no date there is refused. Then (ReadValue; a text
+// given at a door by steps 1 and 2, ConvertTextForCell then taking any other as a list of the format's fields):
+//   1. a text that is a number as a whole is that DATE number, the cell's own stored form ("5.6" is 14:24 on
+//      4 January 1900, not 5 June); the cell stores a value whose number its format would read as another date
+//      with a zero more ("1263.0" in "yyyy": StoredFormFor);
 //   2. unless "Force DateTime input as number" is set, a date in the user's locale;
 //   3. else a text that begins with a number other than 0 is that DATE number;
 //   4. else the value is empty: a cell then starts at 0:00 of 30 December 1899 for time formats, else at
@@ -57,6 +60,13 @@ class CGXDateTimeCtrl : public CGXBWindowCell<CGXBDateTimeCtrl> {
   // The value in the stored form: "%.<precision>g" of the DATE number, else the user locale's text; a cell that
   // reads its values as numbers (`inputAsNumber`) stores the number in either case, as it could not read the text.
   CString StoredForm(const COleDateTime& value, BOOL inputAsNumber = FALSE) const;
+  // A value text read as the cell of `style` reads its value: without the white space around it, a text in the
+  // cell's own format first (what the format shows for a date is that date, ReadsInFormat), then by ReadValue.
+  BOOL ReadCellValue(const CString& text, const CGXStyle& style, COleDateTime& out) const;
+  // The stored form of a value in the cell of `style`: StoredForm, unless the cell's own format reads that text
+  // as another date ("1263", 15 June 1903 at 0:00, is the year 1263 in "yyyy"); then the DATE number written so
+  // that it reads back as itself ("1263.0").
+  CString StoredFormFor(const COleDateTime& value, BOOL inputAsNumber, const CGXStyle& style) const;
 
   virtual void SetStoreAsNumber(BOOL on) { m_bStoreAsNumber = on; }
   virtual BOOL GetStoreAsNumber() const { return m_bStoreAsNumber; }
@@ -120,6 +130,7 @@ class CGXDateTimeCtrl : public CGXBWindowCell<CGXBDateTimeCtrl> {
   // CGXBDateTimeCtrl.
   BOOL OnChanging(const COleDateTime& value) override;
   void OnChanged() override;
+  void RefreshRange() override;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -132,10 +143,16 @@ class CGXDateTimeCtrl : public CGXBWindowCell<CGXBDateTimeCtrl> {
   // cell's default for what the format leaves out; else by ReadValue's steps 1 and 2. FALSE: neither reads it.
   BOOL ReadGivenText(const CString& text, const CGXStyle& style, COleDateTime& out) const;
   // Whether a value's stored form reads back as that stored form: one that rounds past the last day
-  // ("2958465.99999999" is stored as "2958466") would be no value.
-  BOOL ReadsBack(const COleDateTime& value, BOOL inputAsNumber) const;
-  // The value of a cell (the empty value's default by the format the window shows).
-  COleDateTime CellValue(const CString& text, BOOL inputAsNumber, BOOL showsDate, int formatType) const;
+  // ("2958465.99999999" is stored as "2958466") would be no value. The stored form into `stored`.
+  BOOL ReadsBack(const COleDateTime& value, BOOL inputAsNumber, const CGXStyle& style,
+                 CString* stored = nullptr) const;
+  // A text read in `window` (given the style's format) as the cell of `style` reads it: without the white space
+  // around it, in the cell's own format first; then a text given at a door (`atDoor`) by ReadValue's steps 1 and
+  // 2, a value by ReadValue. FALSE: no reading takes it (or the format's own shape refuses it).
+  BOOL ReadText(CGXBDateTimeCtrl& window, const CString& text, const CGXStyle& style, bool atDoor,
+                COleDateTime& out) const;
+  // The value of a cell (the empty value's default by the style's format).
+  COleDateTime CellValue(const CString& text, const CGXStyle& style) const;
   // Makes the current gadget editable (else the first editable one) and the only active one.
   void ActivateCurrentOnly(BOOL activate);
   // The editable field of the current cell's drawn value at a point of the grid (the last one right of them all);
@@ -168,7 +185,6 @@ class CGXDateTimeCtrl : public CGXBWindowCell<CGXBDateTimeCtrl> {
   CString m_strTokenSeps = ",";
   mutable CGXCaptiveDateTimeCtrl m_display;
   CGXCaptiveDateTimeCtrl m_drawing;
-  BOOL m_bDrawInputAsNumber = FALSE;
   CFont m_font;
   // The gadgets' measured sizes by font and format (see LayoutIn).
   std::map<std::string, std::vector<CSize>> m_measured;

@@ -363,7 +363,9 @@ TEST_F(DateTimeCellTest, TheBoundsJudgeAnEditedDateAsItIsStored) {
 
 // A style a program stores on the edited cell that changes neither its value nor its format (a colour, bounds)
 // keeps the date the user typed, which Return judges with the bounds the cell then has: the control was unbound,
-// and Return kept the old date without a word. The day one up from 03/01/2000 is 36529.
+// and Return kept the old date without a word. The day one up from 03/01/2000 is 36529. The year's arrow and a
+// typed year judge the range the cell has when they act, as Return does: they wrote 2001 past a range of 2000
+// that Return then refused.
 TEST_F(DateTimeCellTest, AStyleStoredDuringAnEditKeepsTheTypedDateForReturnToJudge) {
   plat::ScriptedAutomation automation;
   automation.Reply(plat::SystemUiKind::MessageBox, {IDOK, {}, 0}, {}, true);
@@ -377,29 +379,42 @@ TEST_F(DateTimeCellTest, AStyleStoredDuringAnEditKeepsTheTypedDateForReturnToJud
         .SetUserAttribute(GX_IDS_UA_DATEMAX, hi)
         .SetUserAttribute(GX_IDS_UA_DATEVALIDMODE, "2");
   };
+  enum class Then { Nothing, YearUp, YearTyped };  // done in the year's field after the change, before Return
   const struct {
     const char* name;
     CGXStyle change;
     const char* box;  // the start of the box Return shows, the old date kept; null: the typed date stored
+    Then then = Then::Nothing;
+    const char* stored = "36529";  // without a box
   } cases[] = {
       {"a colour", CGXStyle().SetInteriorColor(RGB(255, 255, 0)), nullptr},
       {"bounds that take it", bounds("0", "36529"), nullptr},
       {"bounds that refuse it", bounds("0", "36528.5"), "Type a number from 0 to 36528.5"},
       {"a range that takes it", range("1/1/2000", "1/4/2000"), nullptr},
       {"a range that refuses it", range("1/1/2000", "1/3/2000"), "Type a date from 1/1/2000 to 1/3/2000"},
+      {"a year's range, the year up", range("1/1/2000", "12/31/2000"), nullptr, Then::YearUp},
+      {"a year's range, a year typed", range("1/1/2000", "12/31/2000"), nullptr, Then::YearTyped},
+      {"two years, the year up", range("1/1/2000", "12/31/2001"), nullptr, Then::YearUp, "36895"},
   };
-  ROWCOL row = 0;
+  int index = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    SetCell(g, ++row, 1, Cell("36528"));
-    Edit(row, 1);
+    // A cell of its own (rows 1 to 5 of the first columns); row 6 is current between the cases.
+    const ROWCOL row = index % 5 + 1, col = index / 5 + 1;
+    ++index;
+    SetCell(g, row, col, Cell("36528"));
+    Edit(row, col);
     Key(VK_UP);
     ASSERT_TRUE(Control()->GetModifiedState());
-    SetCell(g, row, 1, c.change);
+    SetCell(g, row, col, c.change);
+    if (c.then != Then::Nothing) {
+      Key(VK_RIGHT), Key(VK_RIGHT);
+      c.then == Then::YearUp ? Key(VK_UP) : Type("2001");
+    }
     plat::ClearShownLog();
     Key(VK_RETURN);
     Pump();
-    EXPECT_EQ(g->GetCellValue(row, 1), c.box ? "36528" : "36529");
+    EXPECT_EQ(g->GetCellValue(row, col), c.box ? "36528" : c.stored);
     std::string boxes;
     for (const auto& e : plat::ShownLog()) boxes += std::string(e.request.text) + "|";
     if (c.box)

@@ -954,21 +954,42 @@ TEST_F(FindTest, APastedLinesFinalLineEndIsNoPartOfItsValueAtEveryDoor) {
     }
 }
 
-// A date-time cell reads a text at every door as its stored value reads back: a text that is a number as a whole
-// is that DATE number, any other a date in the user's locale, else a list of its fields. Its stored value, given
-// again by any door, is that value: the cell stores 4 January 1900 14:24 as "5.6", which a paste, Replace, a fill
-// or a cell copied in took as 5 June of this year; a date text whose DATE is 0 was refused.
+// A date-time cell reads a text at every door as its stored value reads back: a text that is what the cell's
+// format shows for a date is that date, in every format of the gallery's date-time page and in formats whose
+// numeric fields touch ("HHmm": "1200" is 12:00, "2561" no time, never the DATE number 1200); then a text that
+// is a number as a whole is that DATE number, any other a date in the user's locale, else a list of its fields.
+// White space around a text (blanks, tabs, line ends) is no part of it. Its stored value, given again by any
+// door, is that value: the cell stores 4 January 1900 14:24 as "5.6", which a paste, Replace, a fill or a cell
+// copied in took as 5 June of this year; a date text whose DATE is 0 was refused. A program's value (a style's,
+// SetCellValue's) is read so too: "04/01/2024 12:00" stored by a program showed and edited as 1 April.
 TEST_F(FindTest, ADateTimeCellTakesItsStoredValueBackAsItselfAtEveryDoor) {
   GXRegisterExtras();
-  const CGXStyle cell = CGXStyle()
-                            .SetControl(GX_IDS_CTRL_DATETIMENOCAL)
-                            .SetUserAttribute(GX_IDS_UA_DATEFORMATTYPE, "3")
-                            .SetUserAttribute(GX_IDS_UA_CUSTOMFORMAT, "dd/MM/yyyy HH:mm");
-  const char* const before = "45458";  // 15/06/2024 00:00
+  plat::VirtualClock::FixTimeOfDay(1718454600);  // 15 June 2024, 12:30 UTC: today is 45458
+  struct Clock {
+    ~Clock() { plat::VirtualClock::UseRealTimeOfDay(); }
+  } clock;
+  // A format: its type (0 time, 1 short date, 2 long date, 3 custom, 4 date and time) and custom text.
+  const auto format = [](const char* type, const char* custom = nullptr) {
+    CGXStyle s = CGXStyle().SetControl(GX_IDS_CTRL_DATETIMENOCAL).SetUserAttribute(GX_IDS_UA_DATEFORMATTYPE, type);
+    if (custom) s.SetUserAttribute(GX_IDS_UA_CUSTOMFORMAT, custom);
+    return s;
+  };
+  const CGXStyle ddMM = format("3", "dd/MM/yyyy HH:mm"), time = format("0"), shortDate = format("1"),
+                 longDate = format("2"), dateTime = format("4"), HHmm = format("3", "HHmm"),
+                 MMdd = format("3", "MMdd"), HHmmss = format("3", "HHmmss"), yyMMdd = format("3", "yyMMdd"),
+                 ddMMyyyy = format("3", "ddMMyyyy"), yyyyMMdd = format("3", "yyyyMMdd"), Hmm = format("3", "Hmm"),
+                 yyyy = format("3", "yyyy");
+  // The gallery's year of 2024 without the calendar.
+  const CGXStyle only2024 = CGXStyle(format("3", "d MMM yyyy"))
+                                .SetUserAttribute(GX_IDS_UA_DATEMIN, "1/1/2024")
+                                .SetUserAttribute(GX_IDS_UA_DATEMAX, "12/31/2024")
+                                .SetUserAttribute(GX_IDS_UA_DATEVALIDMODE, "2");
   const struct {
     const char* text;
     const char* stored;  // null: refused
     const char* shown;
+    const CGXStyle* cell = nullptr;  // null: ddMM
+    bool fields = false;             // read as a list of fields: a program's value is no such list
   } rows[] = {
       {"5.6", "5.6", "04/01/1900 14:24"},  // a stored number with a fraction, no date of this year
       {"5.60", "5.6", "04/01/1900 14:24"},
@@ -983,7 +1004,7 @@ TEST_F(FindTest, ADateTimeCellTakesItsStoredValueBackAsItselfAtEveryDoor) {
       {"5/6/2010", "40304", "06/05/2010 00:00"},       // a date text in the user's month-first locale
       {"14:24", "0.6", "30/12/1899 14:24"},
       {"12/30/1899", "0", "30/12/1899 00:00"},  // a date text of the DATE 0
-      {"17 3 2011", "40619", "17/03/2011 00:00"},  // fields in the format's order
+      {"17 3 2011", "40619", "17/03/2011 00:00", nullptr, true},  // fields in the format's order
       {"5.6.x", nullptr, nullptr},
       {"", "", nullptr},  // empties the cell
       // The text the cell shows and copies is its value, read in the cell's format before the user's locale
@@ -998,6 +1019,41 @@ TEST_F(FindTest, ADateTimeCellTakesItsStoredValueBackAsItselfAtEveryDoor) {
       {"5.6\r", "5.6", "04/01/1900 14:24"},
       {"0x10", nullptr, nullptr},  // no number at any door (strtod's hexadecimal was DATE 16)
       {"2958465.99999999", nullptr, nullptr},  // stored as "2958466", which is no value
+      // Nor is white space around it, before or after (a column's cell and an empty one copied: "\n\n").
+      {"04/01/2024 12:00\n\n", "45295.5", "04/01/2024 12:00"},
+      {"\n04/01/2024 12:00", "45295.5", "04/01/2024 12:00"},
+      {"\r\n04/01/2024 12:00\r\n", "45295.5", "04/01/2024 12:00"},
+      {" \t04/01/2024 12:00\t ", "45295.5", "04/01/2024 12:00"},
+      {" 5/6/2010\n\n", "40304", "06/05/2010 00:00"},
+      // Every format of the gallery's page reads its own text, white space around it or not.
+      {"6/15/2024", "45458", "6/15/2024", &shortDate},
+      {"4/1/2024\n\n", "45383", "4/1/2024", &shortDate},
+      {"Saturday, June 15, 2024", "45458", "Saturday, June 15, 2024", &longDate},
+      {"\tMonday, April 1, 2024\r\n", "45383", "Monday, April 1, 2024", &longDate},
+      {"4:30:00 PM", "0.6875", "4:30:00 PM", &time},
+      {"4:30:00 PM\n\n", "0.6875", "4:30:00 PM", &time},
+      {"6/15/2024 6:00:00 PM", "45458.75", "6/15/2024 6:00:00 PM", &dateTime},
+      {" 6/15/2024 6:00:00 PM\r\n", "45458.75", "6/15/2024 6:00:00 PM", &dateTime},
+      {"4 Jan 2024", "45295", "4 Jan 2024", &only2024},
+      {"4 Jan 2024\n\n", "45295", "4 Jan 2024", &only2024},
+      {"4 Jan 2025", nullptr, nullptr, &only2024},  // outside its year
+      // Numeric fields that touch: the text is cut by the fields' widths, or refused; never a DATE number.
+      {"1200", "0.5", "1200", &HHmm},
+      {"1200\n", "0.5", "1200", &HHmm},
+      {"0000", "0", "0000", &HHmm},
+      {"2561", nullptr, nullptr, &HHmm},  // no time: not the DATE 2561 either
+      {"0104", "45295", "0104", &MMdd},
+      {"123456", "0.5242592592593", "123456", &HHmmss},
+      {"240104", "45295", "240104", &yyMMdd},
+      {"04012024", "45295", "04012024", &ddMMyyyy},
+      {"0101999", "-329081", "0101999", &ddMMyyyy},  // an early year shows fewer digits
+      {"20240104", "45295", "20240104", &yyyyMMdd},
+      {"9990101", "-329081", "9990101", &yyyyMMdd},
+      {"930", "0.3958333333333", "930", &Hmm},  // the field without leading zeros takes what is left
+      {"1230", "0.5208333333333", "1230", &Hmm},
+      // A value whose DATE number the format would read as another date is stored so that it reads back: the
+      // year 1903 (15 June 1903, 1262) is not the year 1262.
+      {"1903", "1262.0", "1903", &yyyy},
   };
   const struct {
     Door door;
@@ -1009,7 +1065,22 @@ TEST_F(FindTest, ADateTimeCellTakesItsStoredValueBackAsItselfAtEveryDoor) {
                {Door::Fill, "filled", false},
                {Door::CopyCells, "cell copied", false},
                {Door::PasteCells, "cell copied and pasted", false}};
-  for (const auto& row : rows)
+  const auto shown = [](CGXGridWnd* g) {
+    CGXStyle style;
+    g->ComposeCellStyle(2, 1, style);
+    CString text;
+    auto* control = dynamic_cast<CGXDateTimeCtrl*>(g->ControlForCell(2, 1));
+    return control && control->GetDisplayText(text, 2, 1, nullptr, style) ? std::string(text) : std::string("-");
+  };
+  for (const auto& row : rows) {
+    const CGXStyle& cell = row.cell ? *row.cell : ddMM;
+    // 15 June 2024, at 15:15 where the format shows a field "15" only so (a time's minutes)
+    const char* const before = row.cell ? "45458.63541667" : "45458";
+    // Lines before the last one's end and texts between tabs are cells of their own on the grid's paste.
+    std::string cells = row.text;
+    if (!cells.empty() && cells.back() == '\n') cells.pop_back();
+    if (!cells.empty() && cells.back() == '\r') cells.pop_back();
+    const bool severalCells = cells.find_first_of("\r\n\t") != std::string::npos;
     for (const auto& [door, doorName, beeps] : doors) {
       SCOPED_TRACE(std::string(doorName) + ": \"" + row.text + "\"");
       // Row 1 a plain cell holding the text (a fill's source), rows 2 and 3 the date-time cell; a copied cell is
@@ -1017,7 +1088,8 @@ TEST_F(FindTest, ADateTimeCellTakesItsStoredValueBackAsItselfAtEveryDoor) {
       CGXGridWnd* g = Make(3, 1);
       g->GetParam()->m_bFillEnabled = 1;
       const bool copied = door == Door::CopyCells || door == Door::PasteCells;
-      if ((copied && !row.stored) || (door == Door::Paste && !*row.text)) continue;  // a grid pastes no empty text
+      if ((copied && !row.stored) || (door == Door::Paste && (!*row.text || severalCells)))
+        continue;  // a grid pastes no empty text
       g->SetStyleRange(copied ? CGXRange().AssignCols(1, 1) : CGXRange(2, 1, 3, 1), cell);
       if (copied)
         ASSERT_TRUE(g->SetCellTextThroughControl(1, 1, row.text, 0));
@@ -1030,7 +1102,7 @@ TEST_F(FindTest, ADateTimeCellTakesItsStoredValueBackAsItselfAtEveryDoor) {
       Pump();
       plat::ClearShownLog();
       plat::ClearRecordedBeeps();
-      Enter(g, door, row.text, "15", false);
+      Enter(g, door, row.text, row.cell == &yyyy ? "2024" : "15", false);
       if (Boxes().empty()) g->CompleteCellEdit(TRUE);
       Pump();
       if (g->ControlOfCurrentCell()->GetEditingState()) Key(VK_ESCAPE);
@@ -1042,16 +1114,39 @@ TEST_F(FindTest, ADateTimeCellTakesItsStoredValueBackAsItselfAtEveryDoor) {
         // Shown as it reads, and given again, the stored value is taken as itself.
         CGXStyle style;
         g->ComposeCellStyle(2, 1, style);
-        CString shown, again = row.stored;
+        CString again = row.stored;
         auto* control = dynamic_cast<CGXDateTimeCtrl*>(g->ControlForCell(2, 1));
         ASSERT_NE(control, nullptr);
-        EXPECT_EQ(!!control->GetDisplayText(shown, 2, 1, nullptr, style), row.shown != nullptr);
-        EXPECT_EQ(std::string(shown), row.shown ? row.shown : "");
+        EXPECT_EQ(shown(g), row.shown ? row.shown : "-");
         EXPECT_TRUE(control->ConvertTextForCell(again, 2, 1, style));
         EXPECT_EQ(std::string(again), row.stored);
       }
       g->DestroyWindow();
     }
+    // A program's value (a style's, SetCellValue's, a loaded file's) is kept as given and read as the cell
+    // reads a value: shown as the row's date, and the cell's editor starts at it (its stored form).
+    if (!row.stored || !*row.stored || row.fields) continue;
+    for (const bool asStyle : {true, false}) {
+      SCOPED_TRACE(std::string(asStyle ? "a style's value" : "SetCellValue") + ": \"" + row.text + "\"");
+      CGXGridWnd* g = Make(3, 1);
+      g->SetStyleRange(CGXRange(2, 1, 3, 1), cell);
+      g->SetCellValue(3, 1, before);
+      ::SetFocus(*g);
+      ASSERT_TRUE(g->MoveCurrentCellTo(3, 1, GX_UPDATENOW));
+      if (asStyle)
+        g->SetStyleRange(CGXRange(2, 1), CGXStyle().SetValue(row.text));
+      else
+        g->SetCellValue(2, 1, row.text);
+      EXPECT_EQ(Value(g, 2, 1), row.text);
+      EXPECT_EQ(shown(g), row.shown);
+      ASSERT_TRUE(g->MoveCurrentCellTo(2, 1, GX_UPDATENOW));
+      Pump();
+      auto* control = dynamic_cast<CGXDateTimeCtrl*>(g->ControlOfCurrentCell());
+      ASSERT_NE(control, nullptr);
+      EXPECT_EQ(std::string(control->StoredFormFor(control->GetDateTime(), FALSE, cell)), row.stored);
+      g->DestroyWindow();
+    }
+  }
 }
 
 }  // namespace
