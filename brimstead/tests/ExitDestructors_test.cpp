@@ -206,16 +206,13 @@ constexpr char kThreadOwn[] =
     "process-end work before it goes";
 
 const Allowed kAllowed[] = {
-    {nullptr, "brimClassRegistration_*",
-     "takes its run-time class's name out of the class registry (which lives on) under the registry's lock, needed at "
-     "the unload of the library that holds the class; a lookup on another thread finds the class or none"},
     {"platform", "CWnd::wndTop", "a window-order sentinel: its end changes nothing, and its handle stays for a reader"},
     {"platform", "CWnd::wndBottom", "as CWnd::wndTop"},
     {"platform", "CWnd::wndTopMost", "as CWnd::wndTop"},
     {"platform", "CWnd::wndNoTopMost", "as CWnd::wndTop"},
     {"platform", "(no object) in plat::(anonymous namespace)::fontconfigReady()::{lambda()#1}::operator()() const",
-     "fontconfig's configuration (FcFini), released for leak checkers: fonts are matched only on the thread that draws "
-     "(the font tables take no lock)"},
+     "fontconfig's configuration (FcFini), released for leak checkers under the lock every match takes, and no match "
+     "follows (faces are then found at their packages' places): a thread still drawing finds none half-released"},
     {"platform", "plat::(anonymous namespace)::WatchTheMainThreadsEnd()::watch", kThreadOwn},
     {"platform", "plat::LocalTm(long)::last", kThreadOwn},
     {"platform", "plat::localeconv()::texts", kThreadOwn},
