@@ -13,6 +13,7 @@
 
 #include "grid/core/CGXAbstractUserAttribute.h"
 #include "platform/base/COleVariant.h"
+#include "platform/base/LibraryObject.h"
 
 constexpr WORD GX_IDS_UA_DAOBITMAP = 52794;
 
@@ -46,7 +47,7 @@ class CGXCaptiveManager {
 
   static CGXCaptiveManager& Pool() {
     if (s_pCurrent) return *s_pCurrent;
-    static CGXCaptiveManager library;
+    static auto& library = plat::MakeLibraryObject<CGXCaptiveManager>();
     return library;
   }
   T* Acquire() {

@@ -5,6 +5,7 @@
 
 #include "grid/core/CGXDIB.h"
 #include "platform/base/GlobalMemory.h"
+#include "platform/base/LibraryObject.h"
 
 IMPLEMENT_DYNAMIC(CGXDIBPool, CObject)
 
@@ -19,7 +20,7 @@ CGXDIBPool& GetDIBPool() {
   // Global memory is used once before the pool exists, so that the memory layer's tables are older than
   // the pool and therefore destroyed after it.
   static const bool memoryReady = (GlobalFree(GlobalAlloc(GMEM_MOVEABLE, 1)), true);
-  static CGXDIBPool pool;
+  static auto& pool = plat::MakeLibraryObject<CGXDIBPool>();
   (void)memoryReady;
   return pool;
 }
