@@ -216,8 +216,8 @@ void EndInTheNextLoop() {
   host.automation.Then([] { plat::VirtualClock::Advance(20); });
 }
 
-// A host object of static storage that holds every object the module lends: it asks them when taken and once more as
-// it goes (after the module's static objects, being made before the load). Objects the host owns (the dialogs') are
+// A host object of static storage that holds every object the module lends: the host asks them just before the end,
+// and the object once more as it goes (after the module's static objects, being made before the load). Objects the host owns (the dialogs') are
 // given back with their Delete, at its end or before an unload.
 struct LentUser {
   CDecouplingModelsHelper* helper = nullptr;
@@ -289,7 +289,7 @@ void WaitForTheClicks(int round) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-// "< Back" to the first page and "Next >" to the last, each page drawn: the pages that the last click leaves.
+// "< Back" to the first page and "Next >" to the last, each page drawn: the number of clicks.
 int ClickThroughThePages(HWND wizard) {
   int clicks = 0;
   for (const char* button : {"< Back", "Next >"})
@@ -341,9 +341,8 @@ int main(int argc, char** argv) {
   host.system->AddBoard(host.board.get());
   if (has("manager-before"))
     Manager();
-  if (has("lent")) {
+  if (has("lent"))
     Lent().folder = boardFile.substr(0, boardFile.rfind('/') + 1) + "../models";
-  }
   if (end == "exit-elsewhere-clicking")
     std::atexit([] { WaitForTheClicks(2); });   // runs after the module's static objects went
   if (firstUse == "window-first")

@@ -374,7 +374,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, WhatTheModuleRegistered, ::testing::ValuesIn(kReg
 // or with it loaded; or it ends from inside a loop of the module (a modal wizard, the groups dialog). The module's
 // end then finds alive everything it touches, whichever the host or the module used first: no sanitizer report,
 // status 0 and the host's output whole, its last line written just before the end, and the host told OnClosed once
-// for the wizard the end closes. A plug-in manager of the host's static storage that closes its wizard and unloads
+// for the wizard the end closes (none when another thread ends the process: the wizard is the main thread's). A plug-in manager of the host's static storage that closes its wizard and unloads
 // the module at its end finds the object the module lent it. With the stand-in wizards the trace shows the order: the
 // wizards go while the application runs, before the process-wide object the first of them made.
 struct ExitRow {
@@ -508,8 +508,8 @@ TEST_P(EndingWithWizardsOpen, TheUnloadFindsEverythingItTouchesAndTheHostsOutput
 
 // Every object's wizard left open, alone and as the second of two (the first closed for it); the host's first use of
 // a window before and after the load; the module unloaded by the host, left to the process's end, and left to an
-// end that another thread brings (the unload then runs at the module's static objects' turn: the platform's objects
-// are still there). The stand-in wizards show the order for two wizards left open at the host's unload and at the
+// end that another thread brings (the module's end then leaves the main thread's wizard open and tells no OnClosed).
+// The stand-in wizards show the order for two wizards left open at the host's unload and at the
 // main thread's end.
 // A plug-in manager of static storage made before and after the load, at each end of the process. The end from inside
 // a loop of the module: a modal wizard and the groups dialog over a modeless one, the end in a timer of the host's
