@@ -7,15 +7,17 @@
 #include "brimstead/ModelExtractorWizardAPI.h"
 #include "brimstead/ModuleInitOrder.h"
 #include "platform/base/CDWordArray.h"
+#include "platform/base/LibraryObject.h"
 
 namespace {
 // The module has always kept an empty array of 32-bit values as its first static object; nothing fills it.
 CDWordArray g_emptyArray __attribute__((init_priority(BRIM_INIT_ORDER_ARRAY)));
-// The one application object.
-CBrimsteadApp theApp __attribute__((init_priority(BRIM_INIT_ORDER_APP)));
+// The one application object: never destroyed at the process's end, when the main thread may still run the module
+// (another thread ending the process); freed at the library's unload.
+plat::LibraryObjectAtLoad<CBrimsteadApp> theApp __attribute__((init_priority(BRIM_INIT_ORDER_APP)));
 }  // namespace
 
-CBrimsteadApp& TheBrimsteadApp() { return theApp; }
+CBrimsteadApp& TheBrimsteadApp() { return theApp.object; }
 
 void EndModuleObjects() {
   // No wizard opens from now on. The wizards the host left open close (the host told OnClosed); the four interface
@@ -36,6 +38,17 @@ void ReleaseModuleObjects() {
   CDiffViaModelWizardAPI::Destroy();
   CModelExtractorWizardAPI::Destroy();
   SetCurrentAnalysisData(nullptr);
+}
+
+void KeepModuleObjectsToTheEnd() {
+  // At the process's end nothing of the module goes: the platform keeps what it made, the interface objects and the
+  // current record with it, reachable to the process's last act also should the host unmap the library first.
+  plat::KeepLibraryObject(CWizardAPIInstance<CBrimsteadAPI>::Get(), nullptr);
+  plat::KeepLibraryObject(CWizardAPIInstance<CBypassWizardAPI>::Get(), nullptr);
+  plat::KeepLibraryObject(CWizardAPIInstance<CDiffViaModelWizardAPI>::Get(), nullptr);
+  plat::KeepLibraryObject(CWizardAPIInstance<CModelExtractorWizardAPI>::Get(), nullptr);
+  plat::KeepLibraryObject(GetAnalysisData(), nullptr);
+  plat::KeepLibraryObjectsToTheEnd();
 }
 
 CBrimsteadAPITable* CreateBrimstead() { return CBrimsteadAPI::Create(); }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "platform/base/LibraryObject.h"
 
 namespace settings_io {
 
@@ -23,15 +24,18 @@ constexpr DWORD FirstReadBufferSize = 512;
 bool BreaksLine(const char* text) { return text && text[std::strcspn(text, "\r\n")] != '\0'; }
 
 namespace {
-RefusedValue refused;
+RefusedValue& Refused() {
+  static auto& refused = plat::MakeLibraryObject<RefusedValue>();
+  return refused;
+}
 }  // namespace
 
-const RefusedValue& LastRefusedValue() { return refused; }
+const RefusedValue& LastRefusedValue() { return Refused(); }
 
-void ForgetRefusedValue() { refused = RefusedValue(); }
+void ForgetRefusedValue() { Refused() = RefusedValue(); }
 
 void RefuseValue(const char* section, const char* key, const char* value, const char* layer) {
-  if (refused.section.IsEmpty())
+  if (RefusedValue& refused = Refused(); refused.section.IsEmpty())
     refused = RefusedValue{TextOf(section), TextOf(key), TextOf(value), TextOf(layer)};
   ::SetLastError(ERROR_INVALID_DATA);
 }

@@ -7,11 +7,20 @@
 #include <memory>
 #include <new>
 #include <span>
+#include <utility>
 
 namespace {
 
-std::unique_ptr<FieldSolver> g_solver;
-std::unique_ptr<SmartCache> g_cache;
+// The process-wide solver and cache, made by FieldSolverInit and freed by FieldSolverClose: plain pointers, which the
+// process's end leaves alone, since the thread that solves may still be solving while another thread ends the process.
+constinit FieldSolver* g_solver = nullptr;
+constinit SmartCache* g_cache = nullptr;
+
+template <class T>
+void Replace(T*& held, T* made = nullptr)
+{
+    delete std::exchange(held, made);
+}
 
 // The cache's keys (and its file) hold no dielectric tolerance, yet the tolerance decides which
 // dielectrics merge and whether mode speeds count as equal; nor do they tell a lossy solve from a
@@ -37,18 +46,18 @@ private:
 
 } // namespace
 
-FieldSolver* FieldSolverInstance() { return g_solver.get(); }
-SmartCache* FieldSolverCacheInstance() { return g_cache.get(); }
+FieldSolver* FieldSolverInstance() { return g_solver; }
+SmartCache* FieldSolverCacheInstance() { return g_cache; }
 
 int FieldSolverInit()
 {
     if (g_solver) {
         if (g_solver->busy)
             return FS_BUSY;
-        g_solver.reset();
+        Replace(g_solver);
     }
-    g_cache.reset();
-    g_solver.reset(new (std::nothrow) FieldSolver());
+    Replace(g_cache);
+    Replace(g_solver, new (std::nothrow) FieldSolver());
     if (!g_solver)
         return FS_NO_SOLVER;
     g_solver->accuracyLevel = 1;
@@ -56,7 +65,7 @@ int FieldSolverInit()
     g_solver->dielectricTolerance = kCachedTolerance;
     g_solver->lossesEnabled = 0;
     g_solver->extraLossEnabled = 0;
-    g_cache.reset(new (std::nothrow) SmartCache());
+    Replace(g_cache, new (std::nothrow) SmartCache());
     if (!g_cache)
         return FS_NO_SOLVER;
     SmartCacheSettings settings;   // off, 8192 entries, 2 MiB, least recently used, 1..50 traces, no file
@@ -81,7 +90,7 @@ int FieldSolverClose()
     if (g_solver) {
         if (g_solver->busy)
             return FS_BUSY;
-        g_solver.reset();
+        Replace(g_solver);
     }
     if (!g_cache)
         return FS_OK;
@@ -91,11 +100,11 @@ int FieldSolverClose()
             return FS_CACHE_INCONSISTENT;
         }
         if (!g_cache->Save(g_cache->FileName())) {
-            g_cache.reset();
+            Replace(g_cache);
             return FS_CACHE_FILE;   // the old file, if any, is left as it was
         }
     }
-    g_cache.reset();
+    Replace(g_cache);
     return FS_OK;
 }
 

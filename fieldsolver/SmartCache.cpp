@@ -154,23 +154,18 @@ bool WriteAll(int fd, const std::string& bytes)
     return true;
 }
 
-struct SaveHookHolder {
-    std::mutex mutex;
-    SmartCache::SaveHook hook;
-};
-
-SaveHookHolder& TheSaveHook()
-{
-    static SaveHookHolder holder;
-    return holder;
-}
+// The save steps' test seam. Nothing here is destroyed at the process's end (a thread may be saving while another
+// ends the process): the mutex is trivially destructible, and the hook lives on the heap only while one is set.
+constinit std::mutex g_saveHookMutex;
+constinit SmartCache::SaveHook* g_saveHook = nullptr;
 
 void SaveStepReached(SmartCache::SaveStep step, int folder, const std::string& newFile)
 {
     SmartCache::SaveHook hook;
     {
-        std::lock_guard lock(TheSaveHook().mutex);
-        hook = TheSaveHook().hook;
+        std::lock_guard lock(g_saveHookMutex);
+        if (g_saveHook)
+            hook = *g_saveHook;
     }
     if (hook)
         hook(step, folder, newFile);
@@ -853,8 +848,15 @@ bool SmartCache::Save(const std::string& fileName) const
 
 SmartCache::SaveHook SmartCache::SetSaveHook(SaveHook hook)
 {
-    std::lock_guard lock(TheSaveHook().mutex);
-    return std::exchange(TheSaveHook().hook, std::move(hook));
+    SaveHook* set = hook ? new SaveHook(std::move(hook)) : nullptr;
+    SaveHook* previous = nullptr;
+    {
+        std::lock_guard lock(g_saveHookMutex);
+        previous = std::exchange(g_saveHook, set);
+    }
+    SaveHook out = previous ? std::move(*previous) : SaveHook();
+    delete previous;
+    return out;
 }
 
 bool SmartCache::Load(const std::string& fileName)

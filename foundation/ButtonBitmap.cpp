@@ -8,6 +8,7 @@
 #include "platform/base/ResourceTable.h"
 #include "platform/gdi/SysColors.h"
 #include "platform/window/windowapi.h"
+#include "platform/base/LibraryObject.h"
 
 namespace foundation {
 namespace {
@@ -19,9 +20,10 @@ constexpr UINT kOtherCaption = 23100;
 void RegisterOwnResources() {
   // '#' black, '.' light grey (which becomes the button face).
   static const RGBQUAD palette[] = {{0, 0, 0, 0}, {192, 192, 192, 0}};
-  static const std::vector<BYTE> down = MakePackedDib4({"#######", ".#####.", "..###..", "...#..."}, "#.", palette);
-  static const std::vector<BYTE> right =
-      MakePackedDib4({"#...", "##..", "###.", "####", "###.", "##..", "#..."}, "#.", palette);
+  static const auto& down =
+      plat::MakeLibraryObject<std::vector<BYTE>>(MakePackedDib4({"#######", ".#####.", "..###..", "...#..."}, "#.", palette));
+  static const auto& right = plat::MakeLibraryObject<std::vector<BYTE>>(
+      MakePackedDib4({"#...", "##..", "###.", "####", "###.", "##..", "#..."}, "#.", palette));
   static const bool once = [] {
     const HINSTANCE m = plat::ResourceTable::ModuleHandle("foundation");
     plat::ResourceTable::AddResource(m, RT_BITMAP, MAKEINTRESOURCE(kDownArrowBitmap), down);

@@ -7,6 +7,7 @@
 
 #include "foundation/StyleColors.h"
 #include "platform/gdi/gdiapi.h"
+#include "platform/base/LibraryObject.h"
 
 namespace foundation {
 namespace {
@@ -142,7 +143,7 @@ HRESULT RecordingThemeLibrary::DrawThemeEdge(HTHEME theme, HDC dc, int part, int
 }
 
 ThemeLibrary* SystemThemeLibrary() {
-  static SystemLibrary library;
+  static auto& library = plat::MakeLibraryObject<SystemLibrary>();
   return &library;
 }
 
@@ -163,13 +164,11 @@ void ThemeStartup() {
 }
 
 namespace {
-// The library's own start-up, as at load time: detection, loading and the style colours; the unloading
-// runs at process exit. A later ThemeStartup (the grid library's) finds everything loaded already.
+// The library's own start-up, as at load time: detection, loading and the style colours. A later ThemeStartup (the
+// grid library's) finds everything loaded already. Nothing unloads at the process's end: the unloading frees nothing,
+// and the main thread may still draw with the theme while another thread ends the process.
 struct StartAtLoad {
-  StartAtLoad() {
-    ThemeStartup();
-    std::atexit([] { UnloadThemeLibrary(); });
-  }
+  StartAtLoad() { ThemeStartup(); }
 } startAtLoad;
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "brimstead/models/SpiceScanner.h"
 #include "brimstead/models/TouchstonePorts.h"
 #include "platform/base/FileSystem.h"
+#include "platform/base/LibraryObject.h"
 
 #include <algorithm>
 #include <exception>
@@ -104,10 +105,17 @@ private:
     CString m_description;
 };
 
-// Constructed second of the module's static objects (see ModuleInitOrder.h).
-CDecouplingModelsHelperImpl g_helper __attribute__((init_priority(BRIM_INIT_ORDER_MODELS_HELPER)));
+// Made with the module's first static objects (see ModuleInitOrder.h). The host holds it while the library is mapped,
+// its static objects too: never destroyed at the process's end, freed at the library's unload.
+plat::LibraryObjectAtLoad<CDecouplingModelsHelperImpl> g_helper
+    __attribute__((init_priority(BRIM_INIT_ORDER_MODELS_HELPER)));
 
-std::string g_foundPath; // the text FindModelFile returns, kept until the next call
+// The text FindModelFile returns, kept until the next call; kept as the helper is.
+std::string& FoundPath()
+{
+    static auto& path = plat::MakeLibraryObject<std::string>();
+    return path;
+}
 
 void CDecouplingModelsHelperImpl::AddModelDirectories(const char* text)
 {
@@ -250,14 +258,14 @@ const char* CDecouplingModelsHelperImpl::GetModelDescription(CHostCapacitorModel
 
 CDecouplingModelsHelper* GetDecouplingModelsHelper()
 {
-    return &g_helper;
+    return &g_helper.object;
 }
 
 const char* FindModelFile(const char* name)
 {
     if (IsEmptyText(name))
         return nullptr;
-    for (const CString& directory : g_helper.GetModelDirectories()) {
+    for (const CString& directory : g_helper.object.GetModelDirectories()) {
         // The directory and the name joined with one separator, as the C library's path builder does. The
         // path is not cut to a fixed length: a cut path would name another file.
         std::string path(directory.View());
@@ -265,8 +273,8 @@ const char* FindModelFile(const char* name)
             path += '/';
         path += name;
         if (_access(path.c_str(), 0) == 0) {
-            g_foundPath = std::move(path);
-            return g_foundPath.c_str();
+            FoundPath() = std::move(path);
+            return FoundPath().c_str();
         }
     }
     return nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 // The capacitor model helper: what the host and the capacitor dialogs ask about a capacitor model of the host
 // (complete? file present? how many ports? do they fit a capacitor's pins?), and the one-line texts that describe
-// models and capacitances. One instance lives for the whole process; GetDecouplingModelsHelper returns it.
+// models and capacitances. One instance lives as long as the library is mapped (to the process's very end, or to the
+// host's unload), made as it loads; GetDecouplingModelsHelper returns it.
 //
 // The host calls the eight operations through the interface's table, so their order is part of the interface.
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <new>
+#include "platform/base/LibraryObject.h"
 
 namespace vorntool {
 namespace {
@@ -27,7 +28,7 @@ constexpr std::size_t kReadPiece = std::size_t{4} << 20;
 
 mapfile::ReadHook& TheReadHook()
 {
-    static mapfile::ReadHook hook;
+    static auto& hook = plat::MakeLibraryObject<mapfile::ReadHook>();
     return hook;
 }
 

@@ -4,7 +4,7 @@
 // its function for a function-local one. The test reads those calls out of every object file of the libraries (their
 // relocations), reached or not, and names the object each registers; every one must be on the list below, which says
 // why it may go while other threads run. An object that another thread may still use is never destroyed instead
-// (`static auto& x = *new T;`).
+// (`static auto& x = *new T;` in the platform, `plat::MakeLibraryObject<T>()` in a library a host may unload).
 #include <cxxabi.h>
 #include <elf.h>
 
@@ -185,105 +185,42 @@ class ObjectFile {
   std::map<std::uint64_t, std::vector<const Elf64_Sym*>> bySection_;   // functions and data objects
 };
 
-// The objects that may go at exit, and why: each is one that no other thread uses (or one whose end frees nothing
-// another thread reaches). Library null: any library's; an object name ending in '*' stands for every name it begins.
+// The objects that may go at exit, and why: each is one whose end takes nothing from a thread still running, the main
+// thread among them when another thread ends the process (as it goes on drawing a window, a wizard's grids, ...).
+// Library null: any library's; an object name ending in '*' stands for every name it begins. Process-wide objects of
+// the libraries the module links are never destroyed at exit: they are kept as library objects
+// (platform/base/LibraryObject.h), freed only by the module's unload.
 struct Allowed {
   const char* library;
   const char* object;
   const char* why;
 };
 
-// The reasons, by group.
-constexpr char kModuleSide[] =
-    "an object of a library linked into the module library: it goes with the module at its unload (or at exit, at its "
-    "static objects' turn), since it would outlive the library's code; the module starts no thread, and only the "
-    "main thread calls its interface objects and draws its windows, so no other thread reaches it";
-constexpr char kGrids[] =
-    "an object of the grids, used by the thread of the grids' windows only; in the module it goes with the module at "
-    "its unload";
 constexpr char kThreadOwn[] =
     "a thread's own (ProcessEndThreadLocal), which no other thread reaches; on the main thread it runs the "
     "process-end work before it goes";
 
 const Allowed kAllowed[] = {
-    {nullptr, "brimClassRegistration_*",
-     "takes its run-time class's name out of the class registry (which lives on) under the registry's lock, needed at "
-     "the unload of the library that holds the class; a lookup on another thread finds the class or none"},
     {"platform", "CWnd::wndTop", "a window-order sentinel: its end changes nothing, and its handle stays for a reader"},
     {"platform", "CWnd::wndBottom", "as CWnd::wndTop"},
     {"platform", "CWnd::wndTopMost", "as CWnd::wndTop"},
     {"platform", "CWnd::wndNoTopMost", "as CWnd::wndTop"},
     {"platform", "(no object) in plat::(anonymous namespace)::fontconfigReady()::{lambda()#1}::operator()() const",
-     "fontconfig's configuration (FcFini), released for leak checkers: fonts are matched only on the thread that draws "
-     "(the font tables take no lock)"},
+     "fontconfig's configuration (FcFini), released for leak checkers under the lock every match takes, and no match "
+     "follows (faces are then found at their packages' places): a thread still drawing finds none half-released"},
     {"platform", "plat::(anonymous namespace)::WatchTheMainThreadsEnd()::watch", kThreadOwn},
     {"platform", "plat::LocalTm(long)::last", kThreadOwn},
     {"platform", "plat::localeconv()::texts", kThreadOwn},
     {"platform", "plat::(anonymous namespace)::combineRects(*", kThreadOwn},
-    {"fieldsolver", "(anonymous namespace)::g_solver", kModuleSide},
-    {"fieldsolver", "(anonymous namespace)::g_cache", kModuleSide},
-    {"fieldsolver", "(anonymous namespace)::TheSaveHook()::holder", kModuleSide},
-    {"foundation", "(no object) in foundation::(anonymous namespace)::StartAtLoad::StartAtLoad()", kModuleSide},
-    {"foundation", "foundation::(anonymous namespace)::RegisterOwnResources()::down", kModuleSide},
-    {"foundation", "foundation::(anonymous namespace)::RegisterOwnResources()::right", kModuleSide},
-    {"foundation", "foundation::SystemThemeLibrary()::library", kModuleSide},
-    {nullptr, "(anonymous namespace)::Bitmaps()::kept", kGrids},
-    {nullptr, "CGXFontRegistry::Instance()::registry", kGrids},
-    {nullptr, "CGXGridGlobals::Get()::globals", kGrids},
-    {nullptr, "CGXProperties::GetTokenValue(int) const::empty", kGrids},
-    {nullptr, "CGXProperties::GetUserProperty(unsigned short) const::empty", kGrids},
-    {nullptr, "CGXStyle::GetChoiceList() const::none", kGrids},
-    {nullptr, "CGXStyle::GetUserAttribute(unsigned short) const::emptyAttribute", kGrids},
-    {nullptr, "gx::RegisterGridCursors()::made", kGrids},
-    {nullptr, "CGXCaptiveManager<COleVariant>::Pool()::library", kGrids},
-    {nullptr, "gx::RegisterControlBitmaps()::made", kGrids},
-    {nullptr, "CGXCoveredCellPool::Lookup(unsigned int, unsigned int) const::none", kGrids},
-    {nullptr, "CGXStyle::GetSharedChoiceList() const::none", kGrids},
-    {nullptr, "GXCommandName(unsigned int)::names", kGrids},
-    {nullptr, "_gx_engine_state()::state", kGrids},
-    {nullptr, "_gx_eval_state()::state", kGrids},
-    {nullptr, "_gx_memobj_state()::state", kGrids},
-    {nullptr, "_gx_parse_state()::state", kGrids},
-    {nullptr, "(anonymous namespace)::LiveInfos()::infos", kGrids},
-    {nullptr, "(anonymous namespace)::OwnedByWindow()::windows", kGrids},
-    {nullptr, "(anonymous namespace)::OwnedByWindow()::beams", kGrids},
-    {nullptr, "(anonymous namespace)::Reg()::r", kGrids},
-    {nullptr, "(anonymous namespace)::SharedChoiceIndexes::Get()::table",
-     "the choice lists' shared indexes, taken under their lock by the threads that have grids: the table goes with the "
-     "library that holds its code (an index that outlives it goes without it); in the module only the main thread has "
-     "grids"},
-    {nullptr, "CGXControlFactory::StandardControlIds()::ids", kGrids},
-    {nullptr, "CGXFindReplaceState::Get()::state", kGrids},
-    {nullptr, "CGXGridCore::ParamSettings() const::defaults", kGrids},
-    {nullptr, "GXGetLongOperationState()::state", kGrids},
-    {nullptr, "GetDIBPool()::pool", kGrids},
-    {nullptr, "(anonymous namespace)::DyingPopups()::dying", kGrids},
-    {nullptr, "(anonymous namespace)::RegisterBitmaps()::calculator", kGrids},
-    {nullptr, "(anonymous namespace)::RegisterBitmaps()::enter", kGrids},
-    {nullptr, "(anonymous namespace)::TimerMap()::map", kGrids},
-    {nullptr, "(anonymous namespace)::kCalculatorGlyph", kGrids},
-    {nullptr, "(anonymous namespace)::kEnterGlyph", kGrids},
-    {nullptr, "CGXPrintImp::BeginPrinting(CGXGridCore*, CDC*, CPrintInfo*)::none", kGrids},
-    {nullptr, "CGXPrintImp::PrintPage(CGXGridCore*, CDC*, CPrintInfo*)::none", kGrids},
-    {"brim_models", "(anonymous namespace)::g_foundPath", kModuleSide},
-    {"brim_models", "(anonymous namespace)::g_helper", kModuleSide},
-    {"brim_models", "vorntool::(anonymous namespace)::TheReadHook()::hook", kModuleSide},
-    {"brimstead_records", "settings_io::(anonymous namespace)::refused", kModuleSide},
-    {"brimstead_windows", "brimwiz::RegisterGridCellBitmaps()::bitmaps", kModuleSide},
-    {"brimstead", "(anonymous namespace)::g_emptyArray", kModuleSide},
-    {"brimstead", "(anonymous namespace)::theApp",
-     "the module's application object: it goes at its turn, after the unload ran its exit (or, when another thread "
-     "ends the process, as the module's static objects go)"},
+    {"brimstead", "(anonymous namespace)::g_emptyArray",
+     "the empty array the module has always kept as its first static object: nothing reads it, and its end frees "
+     "nothing"},
     {"brimstead_entry", "(anonymous namespace)::g_moduleEntry",
-     "the module's entry object, whose end runs the unload where the process's end did not run it before"},
-    {"brimstead_windows", "(anonymous namespace)::EditorRun()::run", kModuleSide},
-    {"brimstead_windows", "(anonymous namespace)::g_registration", kModuleSide},
-    {"brimstead_windows", "modeleditor::(anonymous namespace)::kRemoveRows", kModuleSide},
-    {"brimstead_windows", "modeleditor::(anonymous namespace)::kSaveAsRows", kModuleSide},
-    {"brimstead_windows", "modeleditor::(anonymous namespace)::kSaveRows", kModuleSide},
-    {"brimstead_windows", "modeleditor::RegisterModelEditorResources()::remove", kModuleSide},
-    {"brimstead_windows", "modeleditor::RegisterModelEditorResources()::save", kModuleSide},
-    {"brimstead_windows", "modeleditor::RegisterModelEditorResources()::saveAs", kModuleSide},
+     "the module's entry object: its end only marks the module's static objects as going (the module's end ran before "
+     "at the main thread's end, and is left out when another thread ends the process)"},
+    {"brimstead_entry", "(anonymous namespace)::g_libraryObjectsRelease",
+     "frees the module's process-wide objects at a dlclose only (after the library's end function); at the process's "
+     "end it frees nothing"},
 };
 
 TEST(ExitDestructors, EveryObjectTheLibrariesDestroyAtExitIsOnTheListWithItsReason) {

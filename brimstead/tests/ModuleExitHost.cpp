@@ -10,7 +10,12 @@
 //                "module-first": it loads the module before it uses any window
 //     END        "unload": dlclose before main returns; "loaded": main returns with the module loaded; "exit" and
 //                "plat-exit": the main thread calls std::exit or plat::Exit with the module loaded;
-//                "loaded-exit-elsewhere": with the module loaded, a second thread calls exit while main waits for it
+//                "loaded-exit-elsewhere": with the module loaded, a second thread calls exit while main waits for it;
+//                "exit-elsewhere-clicking": a second thread calls exit while the main thread goes on clicking through
+//                the last wizard's pages: two exit handlers of the host's, one made before the load (it runs after
+//                the module's static objects went) and one made after the load and before the first wizard (it runs
+//                after the objects the wizards first made went), each wait until the main thread has clicked "< Back"
+//                to the first page and "Next >" to the last again, every page drawn
 //     WITH       "-", or some of these joined by '+':
 //                "manager-before", "manager-after": the host keeps the last object in a plug-in manager of static
 //                storage made before (after) the load, whose destructor does what pdnhost's host does at its end:
@@ -18,7 +23,13 @@
 //                "modal": the last wizard runs modal and the host ends from inside its loop (a timer of the host's,
 //                or its idle work for plat-exit);
 //                "groups": over the last wizard (decoupling) the groups dialog is open, and the host ends from
-//                inside its loop
+//                inside its loop;
+//                "lent": a host object of static storage made before the load takes every object the module lends
+//                as the module loads (the models helper, the four interface objects, the model editor's, groups
+//                dialog's and capacitor models dialog's objects), asks each just before the end and again in its
+//                destructor, and says what they answered both times;
+//                "reload": the host takes the lent objects (with "lent"), gives them back, unloads the module and
+//                loads it again before the first wizard
 //
 // Every line goes to the buffered standard output; the host's last, "host: main returns" (or the line that says how
 // the process ends), is written just before the end, so that it arrives only when the process's end flushes the
@@ -29,6 +40,7 @@
 #include "brimstead/BrimsteadExports.h"
 #include "host/BoardFile.h"
 #include "host/HostBoard.h"
+#include "host/HostCapacitorModel.h"
 #include "host/HostCallbackLog.h"
 #include "host/HostLedger.h"
 #include "host/HostSystem.h"
@@ -40,7 +52,10 @@
 #include "platform/window/windowapi.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -201,6 +216,91 @@ void EndInTheNextLoop() {
   host.automation.Then([] { plat::VirtualClock::Advance(20); });
 }
 
+// A host object of static storage that holds every object the module lends: the host asks them just before the end,
+// and the object once more as it goes (after the module's static objects, being made before the load). Objects the host owns (the dialogs') are
+// given back with their Delete, at its end or before an unload.
+struct LentUser {
+  CDecouplingModelsHelper* helper = nullptr;
+  CWizardAPI* apis[4] = {};
+  CCapacitorModelEditorAPITable* editor = nullptr;
+  CDecouplingGroupsAPITable* groups = nullptr;
+  CCapacitorModelsAPITable* models = nullptr;
+  std::string folder;   // the sample model files' folder
+  host::HostCapacitorModel model{[] {
+    host::CapacitorModelData data;
+    data.kind = HostModelTouchstone;
+    data.fileName = "cap_100n_0402.s2p";   // found in the model folders (FindModelFile's text)
+    return data;
+  }()};
+
+  void Take(void* library) {
+    auto find = [library](const char* name) { return dlsym(library, name); };
+    helper = reinterpret_cast<GetDecouplingModelsHelperFn>(find("GetDecouplingModelsHelper"))();
+    const char* factories[] = {"CreateBrimstead", "CreateBypassWizard", "CreateViaModelWizard",
+                               "CreateModelExtractorWizard"};
+    for (int i = 0; i < 4; ++i)
+      apis[i] = reinterpret_cast<CWizardAPI* (*)()>(find(factories[i]))();
+    editor = reinterpret_cast<CreateCapacitorModelEditorDialogFn>(find("CreateCapacitorModelEditorDialog"))();
+    groups = reinterpret_cast<CreateDecouplingGroupsDialogFn>(find("CreateDecouplingGroupsDialog"))();
+    models = reinterpret_cast<CreateCapacitorModelsDialogFn>(find("CreateCapacitorModelsDialog"))();
+  }
+  // What every lent object answers now; the helper is given the model folders again (as a host does at each use).
+  std::string Answers() {
+    helper->AddModelDirectories(folder.c_str());
+    std::string text = "helper " + std::to_string(helper->CheckModelFile(&model)) + " " +
+                       std::to_string(helper->GetModelPortCount(&model)) + " " +
+                       std::to_string(helper->IsModelValid(&model)) + " \"" + helper->GetModelDescription(&model) +
+                       "\"; wizards";
+    for (CWizardAPI* api : apis)
+      text += " " + std::to_string(api->IsLumpedAnalysis()) + std::to_string(api->IsDistributedAnalysis());
+    text += "; editor " + std::to_string(editor->GetModel() != nullptr) + " groups " +
+            std::to_string(groups->IsReady(1)) + " models " + std::to_string(models->SetContext(0));
+    return text;
+  }
+  void GiveBack() {
+    if (editor) editor->Delete();
+    if (groups) groups->Delete();
+    if (models) models->Delete();
+    helper = nullptr;
+    for (CWizardAPI*& api : apis) api = nullptr;
+    editor = nullptr;
+    groups = nullptr;
+    models = nullptr;
+  }
+  ~LentUser() {
+    if (!helper) return;
+    std::printf("host: lent objects at the end answer: %s\n", Answers().c_str());
+    GiveBack();
+  }
+};
+
+LentUser& Lent() {
+  static LentUser lent;
+  return lent;
+}
+
+// The exit handlers that wait for the main thread's clicks, and the main thread's count of what it has done.
+std::atomic<int> g_exitHandlersReached{0};
+std::atomic<int> g_clickRoundsDone{0};
+
+void WaitForTheClicks(int round) {
+  g_exitHandlersReached = round;
+  while (g_clickRoundsDone.load() < round)   // a host that never clicks is ended by the test's guard against a hang
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// "< Back" to the first page and "Next >" to the last, each page drawn: the number of clicks.
+int ClickThroughThePages(HWND wizard) {
+  int clicks = 0;
+  for (const char* button : {"< Back", "Next >"})
+    for (HWND found; clicks < 40 && IsWindow(wizard) && (found = FindButton(wizard, button)); ++clicks) {
+      SendMessage(found, BM_CLICK, 0, 0);
+      RedrawWindow(wizard, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+      Pump();
+    }
+  return clicks;
+}
+
 CWizardAPI* Make(void* library, const std::string& kind) {
   const char* factory = kind == "decoupling" ? "CreateBrimstead"
                         : kind == "bypass"    ? "CreateBypassWizard"
@@ -241,6 +341,10 @@ int main(int argc, char** argv) {
   host.system->AddBoard(host.board.get());
   if (has("manager-before"))
     Manager();
+  if (has("lent"))
+    Lent().folder = boardFile.substr(0, boardFile.rfind('/') + 1) + "../models";
+  if (end == "exit-elsewhere-clicking")
+    std::atexit([] { WaitForTheClicks(2); });   // runs after the module's static objects went
   if (firstUse == "window-first")
     UseAWindow();
   void* module = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -249,6 +353,22 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::printf("host: module loaded\n");
+  if (has("reload")) {
+    if (has("lent")) {
+      Lent().Take(module);
+      std::printf("host: lent objects of the first load answer: %s\n", Lent().Answers().c_str());
+      Lent().GiveBack();
+    }
+    const int closed = dlclose(module);
+    module = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::printf("host: module unloaded (%d) and loaded again (%s)\n", closed, module ? "loaded" : dlerror());
+    if (!module)
+      return 2;
+  }
+  if (has("lent"))
+    Lent().Take(module);   // before the first wizard, whose object would otherwise be made again
+  if (end == "exit-elsewhere-clicking")
+    std::atexit([] { WaitForTheClicks(1); });   // runs after what the wizards first made went
   const bool managed = has("manager-before") || has("manager-after");
   if (managed)
     Manager().module = module;
@@ -305,6 +425,8 @@ int main(int argc, char** argv) {
     std::printf("host: no groups dialog to open\n");
     return 1;
   }
+  if (has("lent"))
+    std::printf("host: lent objects answer: %s\n", Lent().Answers().c_str());
   SayHowItEnds(nullptr);
 
   if (end == "unload") {
@@ -315,6 +437,19 @@ int main(int argc, char** argv) {
   if (end == "loaded-exit-elsewhere") {
     std::printf("host: another thread ends the process\n");
     std::thread([] { std::exit(0); }).join();
+  }
+  if (end == "exit-elsewhere-clicking") {
+    std::printf("host: another thread ends the process while the main thread clicks\n");
+    std::thread([] { std::exit(0); }).detach();
+    for (int round = 1; round <= 2; ++round) {
+      while (g_exitHandlersReached.load() < round)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      const int clicks = ClickThroughThePages(last);
+      std::printf("host: exit handler %d: %d clicks, wizard %s\n", round, clicks, IsWindow(last) ? "open" : "gone");
+      g_clickRoundsDone = round;
+    }
+    for (;;)
+      pause();   // the other thread's exit ends the process
   }
   if (end == "exit") {
     std::printf("host: the main thread exits\n");

@@ -8,6 +8,7 @@
 #include "platform/base/tests/CapturedRun.h"
 #include "platform/base/tests/LoadedLibrary.h"
 #include "platform/base/tests/TempDir.h"
+#include "platform/base/tests/Waiting.h"
 #include "platform/framework/CWinApp.h"
 #include "platform/window/Pump.h"
 #include "platform/window/windowapi.h"
@@ -24,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -372,7 +374,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, WhatTheModuleRegistered, ::testing::ValuesIn(kReg
 // or with it loaded; or it ends from inside a loop of the module (a modal wizard, the groups dialog). The module's
 // end then finds alive everything it touches, whichever the host or the module used first: no sanitizer report,
 // status 0 and the host's output whole, its last line written just before the end, and the host told OnClosed once
-// for the wizard the end closes. A plug-in manager of the host's static storage that closes its wizard and unloads
+// for the wizard the end closes (none when another thread ends the process: the wizard is the main thread's). A plug-in manager of the host's static storage that closes its wizard and unloads
 // the module at its end finds the object the module lent it. With the stand-in wizards the trace shows the order: the
 // wizards go while the application runs, before the process-wide object the first of them made.
 struct ExitRow {
@@ -381,9 +383,11 @@ struct ExitRow {
   const char* firstUse;   // "window-first": the host used a window before loading the module; "module-first": after
   const char* end;        // "unload": dlclose before main returns; "loaded": main returns with the module loaded;
                           // "exit", "plat-exit": the main thread ends the process with the module loaded;
-                          // "loaded-exit-elsewhere": with the module loaded, another thread calls exit
-  const char* with = "-";  // the host's WITH ('+' between): "manager-before", "manager-after", "modal", "groups";
-                           // "platform-thread": the host loads the platform library on a worker thread first
+                          // "loaded-exit-elsewhere": with the module loaded, another thread calls exit;
+                          // "exit-elsewhere-clicking": as that, while the main thread clicks through the pages
+  const char* with = "-";  // the host's WITH ('+' between): "manager-before", "manager-after", "modal", "groups",
+                           // "lent", "reload"; "platform-thread": the host loads the platform library on a worker
+                           // thread first
 };
 
 void PrintTo(const ExitRow& row, std::ostream* out) {
@@ -418,9 +422,12 @@ TEST_P(EndingWithWizardsOpen, TheUnloadFindsEverythingItTouchesAndTheHostsOutput
     program = std::string(BRIM_EXIT_HOST_LATE_PLATFORM) + " " + BRIM_PLATFORM_LIBRARY + " " + BRIM_EXIT_HOST_PART;
     with = with == "platform-thread" ? "-" : with.substr(std::string("platform-thread+").size());
   }
-  const CapturedRun run = RunCaptured("BRIM_MODULE_TRACE=" + trace + " " + program + " " +
-                                      (standIn ? BRIM_TEST_MODULE_LIBRARY : BRIM_MODULE_LIBRARY) + " " + board + " " +
-                                      row.objects + " " + row.firstUse + " " + row.end + " " + with);
+  // Guarded only against a host that hangs (an exit handler waiting for clicks that never come).
+  const CapturedRun run = RunCaptured("BRIM_MODULE_TRACE=" + trace + " " +
+                                      brimtest::Guarded(program + " " +
+                                                        (standIn ? BRIM_TEST_MODULE_LIBRARY : BRIM_MODULE_LIBRARY) +
+                                                        " " + board + " " + row.objects + " " + row.firstUse + " " +
+                                                        row.end + " " + with));
   ASSERT_TRUE(run.started);
   const std::string& output = run.output;
   const int status = run.status;
@@ -433,8 +440,15 @@ TEST_P(EndingWithWizardsOpen, TheUnloadFindsEverythingItTouchesAndTheHostsOutput
   std::stringstream names(row.objects);
   for (std::string name; std::getline(names, name, '+');)
     objects.push_back(name);
-  std::string expected = std::string(row.firstUse) == "window-first" ? "host: window made\nhost: module loaded\n"
-                                                                       : "host: module loaded\nhost: window made\n";
+  // Every object the module lends answers at the end as it did just before (with "lent").
+  const bool lent = RowHas(row, "lent");
+  const std::string answers = "helper 1 2 1 \"cap_100n_0402.s2p\"; wizards 10 01 01 01; editor 0 groups 1 models 1";
+  std::string loaded = "host: module loaded\n";
+  if (RowHas(row, "reload"))
+    loaded += (lent ? "host: lent objects of the first load answer: " + answers + "\n" : "") +
+              "host: module unloaded (0) and loaded again (loaded)\n";
+  std::string expected = std::string(row.firstUse) == "window-first" ? "host: window made\n" + loaded
+                                                                       : loaded + "host: window made\n";
   for (const std::string& object : objects)
     expected += "host: " + object + " wizard open\n";
   EXPECT_EQ(output.substr(0, expected.size()), expected);
@@ -446,13 +460,17 @@ TEST_P(EndingWithWizardsOpen, TheUnloadFindsEverythingItTouchesAndTheHostsOutput
     for (size_t closed = 1; closed < objects.size(); ++closed)
       callback += "callback: OnClosed\n";
     EXPECT_NE(output.find(callback + "host: wizard left open\n"), std::string::npos) << output;
+    if (lent) {
+      EXPECT_NE(output.find("host: lent objects answer: " + answers + "\n" + callback), std::string::npos) << output;
+    }
   }
   // The end: how the host ends, then what the module's end tells it (the wizard's OnClosed, once) and what a manager
-  // finds. A manager made after the load goes before the module's static objects: when another thread ends the
-  // process, it is the first to close the wizard.
+  // finds. When another thread ends the process the module's end leaves the main thread's windows alone: a manager
+  // finds the wizard open and closes it itself, and the main thread clicking through the pages as the exit handlers
+  // run finds its wizard whole, the same number of clicks each time.
   const std::string end = row.end;
   const bool manager = RowHas(row, "manager-before") || RowHas(row, "manager-after");
-  const bool managerFirst = RowHas(row, "manager-after") && end == "loaded-exit-elsewhere";
+  const bool managerFirst = manager && end == "loaded-exit-elsewhere";
   const std::string closed = standIn ? "" : "callback: OnClosed\n";
   std::string last = "host: wizard left open\n";
   if (end == "unload")
@@ -461,11 +479,22 @@ TEST_P(EndingWithWizardsOpen, TheUnloadFindsEverythingItTouchesAndTheHostsOutput
     last += end == "loaded"      ? "host: main returns\n"
             : end == "exit"      ? "host: the main thread exits\n"
             : end == "plat-exit" ? "host: the main thread ends through plat::Exit\n"
-                                 : "host: another thread ends the process\n";
+            : end == "loaded-exit-elsewhere" ? "host: another thread ends the process\n"
+                                             : "host: another thread ends the process while the main thread clicks\n";
+  if (end == "exit-elsewhere-clicking") {
+    std::smatch clicks;
+    const bool found = std::regex_search(output, clicks, std::regex("host: exit handler 1: ([0-9]+) clicks, wizard "));
+    EXPECT_TRUE(found && std::stoi(clicks[1]) >= 2) << output;
+    const std::string count = found ? clicks[1].str() : "?";
+    last += "host: exit handler 1: " + count + " clicks, wizard open\nhost: exit handler 2: " + count +
+            " clicks, wizard open\n";
+  }
   if (managerFirst)
     last += "host: manager finds a wizard open\n" + closed + "host: manager unloads the module (0)\n";
-  else if (end != "unload")
+  else if (end != "unload" && end != "loaded-exit-elsewhere" && end != "exit-elsewhere-clicking")
     last += closed + (manager ? "host: manager finds no wizard\nhost: manager unloads the module (0)\n" : "");
+  if (lent)
+    last += "host: lent objects at the end answer: " + answers + "\n";
   ASSERT_GE(output.size(), last.size()) << output;
   EXPECT_EQ(output.substr(output.size() - last.size()), last) << output;
   if (standIn) {
@@ -479,8 +508,8 @@ TEST_P(EndingWithWizardsOpen, TheUnloadFindsEverythingItTouchesAndTheHostsOutput
 
 // Every object's wizard left open, alone and as the second of two (the first closed for it); the host's first use of
 // a window before and after the load; the module unloaded by the host, left to the process's end, and left to an
-// end that another thread brings (the unload then runs at the module's static objects' turn: the platform's objects
-// are still there). The stand-in wizards show the order for two wizards left open at the host's unload and at the
+// end that another thread brings (the module's end then leaves the main thread's wizard open and tells no OnClosed).
+// The stand-in wizards show the order for two wizards left open at the host's unload and at the
 // main thread's end.
 // A plug-in manager of static storage made before and after the load, at each end of the process. The end from inside
 // a loop of the module: a modal wizard and the groups dialog over a modeless one, the end in a timer of the host's
@@ -514,6 +543,16 @@ std::vector<ExitRow> ExitRows() {
   for (const char* end : {"loaded", "plat-exit"})
     rows.push_back({"stand-in", "decoupling", "module-first", end, "platform-thread"});
   rows.push_back({"module", "extractor", "module-first", "loaded", "platform-thread+manager-before"});
+  // Every lent object held by a host object of static storage made before the load, at each end, also after an unload
+  // and a load again. Another thread's exit while the main thread clicks through each wizard's pages.
+  for (const char* end : {"loaded", "exit", "plat-exit", "loaded-exit-elsewhere"}) {
+    rows.push_back({"module", "decoupling+extractor", "module-first", end, "lent"});
+    rows.push_back({"module", "decoupling", "window-first", end, "lent+reload"});
+  }
+  for (const char* objects : {"decoupling", "bypass", "via-model", "extractor"})
+    rows.push_back({"module", objects, "module-first", "exit-elsewhere-clicking"});
+  rows.push_back({"module", "bypass+extractor", "window-first", "exit-elsewhere-clicking", "reload"});
+  rows.push_back({"module", "decoupling", "module-first", "exit-elsewhere-clicking", "platform-thread"});
   return rows;
 }
 

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include "platform/base/LibraryObject.h"
 
 CWizardGridWnd::~CWizardGridWnd() = default;
 
@@ -407,7 +408,7 @@ void FitColumnsToWindow(CWizardGridWnd& grid, std::span<const ROWCOL> givers, co
 
 void RegisterGridCellBitmaps() {
   // The bytes are made once and stay; the registration is repeated (tests reset the resource table).
-  static const std::array<std::vector<BYTE>, 3> bitmaps = [] {
+  static const auto& bitmaps = plat::MakeLibraryObject<std::array<std::vector<BYTE>, 3>>([] {
     // 16 x 16, 16 colours: a black plus or minus in a dark grey framed white box on button grey; the tree's two images (a
     // folder for a group, a pin for an entry) side by side on magenta, the transparent colour.
     // Blue, green, red: grey, black, dark grey, white, yellow, magenta, green.
@@ -434,7 +435,7 @@ void RegisterGridCellBitmaps() {
     return std::array<std::vector<BYTE>, 3>{foundation::MakePackedDib4(plus, ".123", kPalette),
                                             foundation::MakePackedDib4(minus, ".123", kPalette),
                                             foundation::MakePackedDib4(tree, ".123ymg", kPalette)};
-  }();
+  }());
   const HINSTANCE m = ModuleResources();
   plat::ResourceTable::AddResource(m, RT_BITMAP, MAKEINTRESOURCE(IDB_GRID_PLUS), bitmaps[0]);
   plat::ResourceTable::AddResource(m, RT_BITMAP, MAKEINTRESOURCE(IDB_GRID_MINUS), bitmaps[1]);

@@ -11,6 +11,7 @@
 #include "brimstead/wizards/BrimsteadDlg.h"
 #include "brimstead/wizards/WizardResources.h"
 #include "platform/base/ResourceTable.h"
+#include "platform/base/LibraryObject.h"
 
 extern "C" CWizardDialogLink* BrimMakeWizardDialog(int kind, HWND parent) {
   brimwiz::RegisterWizardResources();
@@ -30,5 +31,8 @@ public:
   CWizardDialogRegistration& operator=(const CWizardDialogRegistration&) = delete;
 };
 
-CWizardDialogRegistration g_registration __attribute__((init_priority(BRIM_INIT_ORDER_WIZARD_DIALOGS)));
+// Kept as the module's other process-wide objects are: the main thread may still open a wizard while another thread
+// ends the process.
+plat::LibraryObjectAtLoad<CWizardDialogRegistration> g_registration
+    __attribute__((init_priority(BRIM_INIT_ORDER_WIZARD_DIALOGS)));
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "grid/core/CGXAbstractUserAttribute.h"
 #include "platform/base/COleVariant.h"
+#include "platform/base/LibraryObject.h"
 
 constexpr WORD GX_IDS_UA_DAOBITMAP = 52794;
 
@@ -22,7 +23,8 @@ constexpr WORD GX_IDS_UA_DAOBITMAP = 52794;
 //
 // Destroying a pool deletes its free objects only: an object still held (by an attribute of a cell that
 // outlives the pool) stays its holder's, and its Release deletes it. The pool in use (Pool) is the most
-// recently constructed one alive, else the library's own, which lives until the process ends.
+// recently constructed one alive, else the library's own, which lives until the process ends (or its library
+// unloads).
 template <class T>
 class CGXCaptiveManager {
   // Each pooled object knows its pool (null once the pool is gone) and its number.
@@ -46,7 +48,7 @@ class CGXCaptiveManager {
 
   static CGXCaptiveManager& Pool() {
     if (s_pCurrent) return *s_pCurrent;
-    static CGXCaptiveManager library;
+    static auto& library = plat::MakeLibraryObject<CGXCaptiveManager>();
     return library;
   }
   T* Acquire() {

@@ -14,6 +14,7 @@
 
 #include "grid/core/CGXChoiceListText.h"
 #include "platform/base/CodePage.h"
+#include "platform/base/LibraryObject.h"
 
 namespace {
 
@@ -412,7 +413,7 @@ struct SharedChoiceIndexes {
     return gone;
   }
   static SharedChoiceIndexes& Get() {
-    static SharedChoiceIndexes table;
+    static auto& table = plat::MakeLibraryObject<SharedChoiceIndexes>();
     return table;
   }
 };

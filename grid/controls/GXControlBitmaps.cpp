@@ -18,6 +18,7 @@
 #include "foundation/ButtonBitmap.h"
 #include "platform/base/ResourceTable.h"
 #include "platform/window/windowapi.h"
+#include "platform/base/LibraryObject.h"
 
 namespace gx {
 namespace {
@@ -140,7 +141,7 @@ void RegisterControlBitmaps() {
     UINT id;
     std::vector<BYTE> dib;
   };
-  static const std::vector<Made> made = [] {
+  static const auto& made = plat::MakeLibraryObject<std::vector<Made>>([] {
     const auto make = [](std::span<const std::string_view> rows) {
       return foundation::MakePackedDib4(std::vector<std::string_view>(rows.begin(), rows.end()), kKey, kPalette);
     };
@@ -148,7 +149,7 @@ void RegisterControlBitmaps() {
                              {kCheckBoxFlatBitmap, make(kCheckFlat)},     {kRadioBitmap, make(kRadio)},
                              {kComboArrowBitmap, make(kArrow)},           {kComboArrowGreyBitmap, make(kArrowGrey)},
                              {kComboWndArrowBitmap, make(kArrow)},        {kComboWndArrowGreyBitmap, make(kArrowGrey)}};
-  }();
+  }());
   const HINSTANCE grid = plat::ResourceTable::ModuleHandle("grid");
   for (const Made& m : made) plat::ResourceTable::AddResource(grid, RT_BITMAP, MAKEINTRESOURCE(m.id), m.dib);
 }

@@ -18,6 +18,7 @@
 #include "grid/core/gxstrings.h"
 #include "platform/base/ResourceTable.h"
 #include "platform/window/windowapi.h"
+#include "platform/base/LibraryObject.h"
 
 namespace {
 
@@ -34,17 +35,17 @@ struct Registries {
 };
 
 Registries& Reg() {
-  static Registries r;
+  static auto& r = plat::MakeLibraryObject<Registries>();
   return r;
 }
 
 }  // namespace
 
 const std::vector<UINT>& CGXControlFactory::StandardControlIds() {
-  static const std::vector<UINT> ids = {52512, 52520, 52527, 52517, 52526, 52525, 52531, 52532, 52528, 52529,
-                                        52522, 52513, 52514, 52515, 52524, 52516, 52523, 20130, 20131, 20137,
-                                        20136, 52535, 52536, 52537, 52539, 52540, 52541, 52534, 52542, 52519,
-                                        52518, 52521, 52543, 52544, 52545, 20128, 20132};
+  static const auto& ids = plat::MakeLibraryObject<std::vector<UINT>>(std::initializer_list<UINT>{
+      52512, 52520, 52527, 52517, 52526, 52525, 52531, 52532, 52528, 52529, 52522, 52513, 52514,
+      52515, 52524, 52516, 52523, 20130, 20131, 20137, 20136, 52535, 52536, 52537, 52539, 52540,
+      52541, 52534, 52542, 52519, 52518, 52521, 52543, 52544, 52545, 20128, 20132});
   return ids;
 }
 

@@ -5,6 +5,7 @@
 
 #include "grid/core/CGXDIB.h"
 #include "platform/base/GlobalMemory.h"
+#include "platform/base/LibraryObject.h"
 
 IMPLEMENT_DYNAMIC(CGXDIBPool, CObject)
 
@@ -12,15 +13,11 @@ namespace {
 constexpr const char kPrefix[] = "#BMP(";
 }
 
-// The process's pool lives to the very end: its blocks belong to the platform's global-memory table, which
-// may be gone before a static pool would be destroyed. The system takes the memory back at exit.
+// The process's pool: never destroyed at the process's end (a thread may still draw while another ends the process);
+// it frees its bitmaps, blocks of the platform's global-memory table (which never goes), when the library holding it
+// unloads.
 CGXDIBPool& GetDIBPool() {
-  // The pool frees its bitmaps when it is destroyed (at exit, or when the module holding it is unloaded).
-  // Global memory is used once before the pool exists, so that the memory layer's tables are older than
-  // the pool and therefore destroyed after it.
-  static const bool memoryReady = (GlobalFree(GlobalAlloc(GMEM_MOVEABLE, 1)), true);
-  static CGXDIBPool pool;
-  (void)memoryReady;
+  static auto& pool = plat::MakeLibraryObject<CGXDIBPool>();
   return pool;
 }
 

@@ -1,7 +1,8 @@
 #include "grid/core/CGXFindReplaceState.h"
+#include "platform/base/LibraryObject.h"
 
 CGXFindReplaceState& CGXFindReplaceState::Get() {
-  static CGXFindReplaceState state;
+  static auto& state = plat::MakeLibraryObject<CGXFindReplaceState>();
   return state;
 }
 

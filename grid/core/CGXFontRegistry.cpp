@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include "platform/base/LibraryObject.h"
 
 CGXFontRegistry& CGXFontRegistry::Instance() {
-  static CGXFontRegistry registry;
+  static auto& registry = plat::KeepLibraryObject(new CGXFontRegistry);
   return registry;
 }
 

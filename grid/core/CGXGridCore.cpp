@@ -19,6 +19,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CFont.h"
 #include "platform/window/windowapi.h"
+#include "platform/base/LibraryObject.h"
 
 CGXGridCore::CGXGridCore(CWnd* gridWnd, CDocument* doc, BOOL flag)
     : m_pGridWnd(gridWnd), m_pDocument(doc), m_bFlag(flag) {
@@ -60,7 +61,7 @@ HWND CGXGridCore::GridHwnd() const { return m_pGridWnd ? m_pGridWnd->m_hWnd : nu
 const CGXGridParam& CGXGridCore::ParamSettings() const {
   // A grid is asked for its settings before it has a parameter object (a paint before Initialize, a test
   // of a switch from a constructor); it answers with a new object's defaults then.
-  static const CGXGridParam defaults;
+  static const auto& defaults = plat::MakeLibraryObject<CGXGridParam>();
   return m_pParam ? *m_pParam : defaults;
 }
 

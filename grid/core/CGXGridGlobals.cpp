@@ -4,9 +4,10 @@
 
 #include "grid/core/CGXControlFactory.h"
 #include "platform/base/LocaleTable.h"
+#include "platform/base/LibraryObject.h"
 
 CGXGridGlobals& CGXGridGlobals::Get() {
-  static CGXGridGlobals globals;
+  static auto& globals = plat::KeepLibraryObject(new CGXGridGlobals);
   return globals;
 }
 

@@ -19,13 +19,14 @@
 #include "platform/gdi/CDC.h"
 #include "platform/window/Clipboard.h"
 #include "platform/window/windowapi.h"
+#include "platform/base/LibraryObject.h"
 
 IMPLEMENT_DYNCREATE(CGXGridWnd, CWnd)
 
 namespace {
 // Windows whose CGXGridWnd object the class procedure made: the object belongs to its window.
 std::set<CGXGridWnd*>& OwnedByWindow() {
-  static std::set<CGXGridWnd*> windows;
+  static auto& windows = plat::MakeLibraryObject<std::set<CGXGridWnd*>>();
   return windows;
 }
 

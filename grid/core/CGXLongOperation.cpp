@@ -1,9 +1,10 @@
 #include "grid/core/CGXLongOperation.h"
 
 #include "platform/base/VirtualClock.h"
+#include "platform/base/LibraryObject.h"
 
 CGXLongOperationState& GXGetLongOperationState() {
-  static CGXLongOperationState state;
+  static auto& state = plat::MakeLibraryObject<CGXLongOperationState>();
   return state;
 }
 

@@ -8,6 +8,7 @@
 #include "grid/core/gxcolor.h"
 #include "grid/core/gxstrings.h"
 #include "platform/base/CArchive.h"
+#include "platform/base/LibraryObject.h"
 
 IMPLEMENT_SERIAL(CGXProperties, CObject, 0)
 
@@ -92,7 +93,7 @@ int CGXProperties::AddToken(LPCTSTR token) {
 }
 
 const CString& CGXProperties::GetTokenValue(int token) const {
-  static const CString empty;
+  static const auto& empty = plat::MakeLibraryObject<CString>();
   return token >= 0 && static_cast<std::size_t>(token) < m_tokenValues.size() ? m_tokenValues[static_cast<std::size_t>(token)]
                                                                               : empty;
 }
@@ -144,7 +145,7 @@ void CGXProperties::AddUserProperty(WORD id, const CGXStyle& value) {
 }
 
 const CGXStyle& CGXProperties::GetUserProperty(WORD id) const {
-  static const CGXStyle empty;
+  static const auto& empty = plat::MakeLibraryObject<CGXStyle>();
   auto it = m_userProps.find(id);
   return it != m_userProps.end() && it->second->value ? *it->second->value : empty;
 }

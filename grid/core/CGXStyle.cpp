@@ -10,6 +10,7 @@
 #include "grid/core/CGXStylesMap.h"
 #include "grid/core/CGXUserAttribute.h"
 #include "platform/base/CArchive.h"
+#include "platform/base/LibraryObject.h"
 
 IMPLEMENT_SERIAL(CGXStyle, CObject, 0)
 
@@ -42,7 +43,7 @@ CGXStyle::Rare& CGXStyle::RareParts() {
 }
 
 const CString& CGXStyle::GetChoiceList() const {
-  static const CString none;
+  static const auto& none = plat::MakeLibraryObject<CString>();
   return m_pRare && m_pRare->choices ? m_pRare->choices->Text() : none;
 }
 
@@ -252,7 +253,7 @@ BOOL CGXStyle::HasUserAttribute(WORD id) const {
 }
 
 const CGXAbstractUserAttribute& CGXStyle::GetUserAttribute(WORD id) const {
-  static const CGXAbstractUserAttribute emptyAttribute;
+  static const auto& emptyAttribute = plat::MakeLibraryObject<CGXAbstractUserAttribute>();
   const CGXUserAttributeMap* map = GetUserAttributeMap();
   const CGXAbstractUserAttribute* a = map ? map->GetAttribute(id) : nullptr;
   return a ? *a : emptyAttribute;

@@ -17,6 +17,7 @@
 #include "grid/core/CGXInteriorBrush.h"
 #include "grid/core/CGXUserAttributeMap.h"
 #include "grid/core/gxtypes.h"
+#include "platform/base/LibraryObject.h"
 
 class CGXStylesMap;
 
@@ -112,7 +113,7 @@ class CGXStyle : public CObject {
   // The choice list's text object, which the styles composed from one list share (null without a list): the
   // same object is the same list, and it keeps the list's index.
   const std::shared_ptr<const CGXChoiceListText>& GetSharedChoiceList() const {
-    static const std::shared_ptr<const CGXChoiceListText> none;
+    static const auto& none = plat::MakeLibraryObject<std::shared_ptr<const CGXChoiceListText>>();
     return m_pRare ? m_pRare->choices : none;
   }
 

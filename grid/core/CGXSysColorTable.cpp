@@ -4,6 +4,7 @@
 #include "grid/core/CGXGridGlobals.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/SysColors.h"
+#include "platform/base/LibraryObject.h"
 
 std::array<COLORREF, CGXSysColorTable::kColors>& CGXSysColorTable::Table() {
   static std::array<COLORREF, kColors> table = [] {
@@ -36,7 +37,7 @@ struct KeptBitmaps {
 };
 
 std::array<CBitmap, kBitmapCount>& Bitmaps() {
-  static KeptBitmaps kept;
+  static auto& kept = plat::MakeLibraryObject<KeptBitmaps>();
   return kept.bitmaps;
 }
 

@@ -9,6 +9,7 @@
 
 #include "grid/core/CGXGridCore.h"
 #include "platform/base/ResourceTable.h"
+#include "platform/base/LibraryObject.h"
 
 namespace {
 
@@ -106,11 +107,11 @@ std::vector<BYTE> MakeCursor(const Picture& p) {
 namespace gx {
 
 void RegisterGridCursors() {
-  static const std::vector<std::vector<BYTE>> made = [] {
+  static const auto& made = plat::MakeLibraryObject<std::vector<std::vector<BYTE>>>([] {
     std::vector<std::vector<BYTE>> all;
     for (const Picture& p : kPictures) all.push_back(MakeCursor(p));
     return all;
-  }();
+  }());
   HINSTANCE grid = plat::ResourceTable::ModuleHandle("grid");
   for (std::size_t i = 0; i < made.size(); ++i)
     plat::ResourceTable::AddResource(grid, RT_CURSOR, MAKEINTRESOURCE(kPictures[i].id), made[i]);

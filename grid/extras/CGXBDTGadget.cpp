@@ -13,6 +13,7 @@
 #include "platform/base/StringApi.h"
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CDC.h"
+#include "platform/base/LibraryObject.h"
 
 IMPLEMENT_DYNAMIC(CGXBDTGadget, CObject)
 IMPLEMENT_DYNAMIC(CGXBDTStaticGadget, CGXBDTGadget)
@@ -27,7 +28,7 @@ constexpr UINT kDrawFlags = DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX;  // 2592
 
 // Timer id -> gadget, for the thread timers of every gadget.
 std::map<UINT_PTR, CGXBDTGadget*>& TimerMap() {
-  static std::map<UINT_PTR, CGXBDTGadget*> map;
+  static auto& map = plat::MakeLibraryObject<std::map<UINT_PTR, CGXBDTGadget*>>();
   return map;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CRgn.h"
 #include "platform/window/windowapi.h"
+#include "platform/base/LibraryObject.h"
 
 IMPLEMENT_DYNAMIC(CGXTabInfo, CObject)
 IMPLEMENT_DYNCREATE(CGXTabBeam, CWnd)
@@ -24,7 +25,7 @@ constexpr UINT_PTR kRepeatTimer = 1;
 
 // Beams the class procedure made for windows of a dialog template: they belong to their windows.
 std::set<CGXTabBeam*>& OwnedByWindow() {
-  static std::set<CGXTabBeam*> beams;
+  static auto& beams = plat::MakeLibraryObject<std::set<CGXTabBeam*>>();
   return beams;
 }
 

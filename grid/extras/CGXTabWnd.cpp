@@ -10,6 +10,7 @@
 #include "platform/framework/CPaintDC.h"
 #include "platform/gdi/CDC.h"
 #include "platform/window/windowapi.h"
+#include "platform/base/LibraryObject.h"
 
 IMPLEMENT_DYNCREATE(CGXTabWnd, CWnd)
 
@@ -22,7 +23,7 @@ constexpr UINT kSplitterCursor = 30980;
 constexpr UINT kDestroyRename = WM_APP + 0x3A1;
 
 std::set<CGXTabWnd*>& OwnedByWindow() {
-  static std::set<CGXTabWnd*> windows;
+  static auto& windows = plat::MakeLibraryObject<std::set<CGXTabWnd*>>();
   return windows;
 }
 
@@ -43,7 +44,7 @@ CGXTabWnd* TabWndOf(CWnd* sheet) {
 
 // Holds the popups whose rename ended until the queue destroys them.
 std::vector<std::unique_ptr<CGXEditLabelPopup>>& DyingPopups() {
-  static std::vector<std::unique_ptr<CGXEditLabelPopup>> dying;
+  static auto& dying = plat::MakeLibraryObject<std::vector<std::unique_ptr<CGXEditLabelPopup>>>();
   return dying;
 }
 

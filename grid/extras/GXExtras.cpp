@@ -1,6 +1,7 @@
 #include "grid/extras/GXExtras.h"
 
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "grid/extras/CGXTabWnd.h"
 #include "platform/base/ResourceTable.h"
 #include "platform/window/windowapi.h"
+#include "platform/base/LibraryObject.h"
 
 namespace {
 
@@ -41,17 +43,20 @@ constexpr RGBQUAD kPalette[16] = {
     {255, 0, 0, 0},   {255, 0, 255, 0}, {255, 255, 0, 0}, {255, 255, 255, 0}};
 
 // A small calculator: its display and three rows of keys.
-const std::vector<std::string_view> kCalculatorGlyph = {
+constexpr std::string_view kCalculatorGlyph[] = {
     "kkkkkkkkk", "kwwwwwwwk", "kwkkkkkwk", "kwwwwwwwk", "kwk.k.kwk",
     "kwwwwwwwk", "kwk.k.kwk", "kwwwwwwwk", "kwk.k.kwk", "kwwwwwwwk", "kkkkkkkkk"};
 // The Enter key's return arrow.
-const std::vector<std::string_view> kEnterGlyph = {
+constexpr std::string_view kEnterGlyph[] = {
     "........kk", "........kk", "...k....kk", "..kk....kk", ".kkkkkkkkk", "kkkkkkkkkk", ".kkkkkkkk.", "..kk......",
     "...k......"};
 
+std::vector<std::string_view> Rows(std::span<const std::string_view> glyph) { return {glyph.begin(), glyph.end()}; }
+
 void RegisterBitmaps() {
-  static const std::vector<BYTE> calculator = foundation::MakePackedDib4(kCalculatorGlyph, kKey, kPalette);
-  static const std::vector<BYTE> enter = foundation::MakePackedDib4(kEnterGlyph, kKey, kPalette);
+  static const auto& calculator =
+      plat::MakeLibraryObject<std::vector<BYTE>>(foundation::MakePackedDib4(Rows(kCalculatorGlyph), kKey, kPalette));
+  static const auto& enter = plat::MakeLibraryObject<std::vector<BYTE>>(foundation::MakePackedDib4(Rows(kEnterGlyph), kKey, kPalette));
   const HINSTANCE grid = plat::ResourceTable::ModuleHandle("grid");
   plat::ResourceTable::AddResource(grid, RT_BITMAP, MAKEINTRESOURCE(gx::kCurrencyButtonBitmap), calculator);
   plat::ResourceTable::AddResource(grid, RT_BITMAP, MAKEINTRESOURCE(gx::kCalculatorEnterBitmap), enter);

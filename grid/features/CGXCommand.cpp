@@ -7,6 +7,7 @@
 #include "grid/core/gxstrings.h"
 #include "grid/features/CGXCommandFactoryImp.h"
 #include "grid/features/CGXDirectCopyMoveCellsImp.h"
+#include "platform/base/LibraryObject.h"
 
 IMPLEMENT_DYNAMIC(CGXCommand, CObject)
 IMPLEMENT_DYNAMIC(CGXBlockCmd, CGXCommand)
@@ -41,7 +42,7 @@ constexpr UINT kFlags = GX_UPDATENOW;
 }  // namespace
 
 CString GXCommandName(UINT id) {
-  static std::map<UINT, CString> names;
+  static auto& names = plat::MakeLibraryObject<std::map<UINT, CString>>();
   auto it = names.find(id);
   if (it == names.end()) {
     CString text;

@@ -211,7 +211,7 @@ void CGXPrintImp::BeginPrinting(CGXGridCore* g, CDC* dc, CPrintInfo* info) {
     // last row and column that fit entirely (at least one of each).
     g->m_nPrintTopRow = topRow;
     g->m_nPrintLeftCol = leftCol;
-    static const std::vector<DWORD> none;
+    const std::vector<DWORD> none;   // empty: nothing to allocate
     std::vector<ROWCOL> rows, cols;
     Paginate(g, TRUE, topRow, std::max(topRow, rowCount), none, 0, rows, nullptr);
     Paginate(g, FALSE, leftCol, std::max(leftCol, colCount), none, 0, cols, nullptr);
@@ -227,7 +227,7 @@ void CGXPrintImp::BeginPrinting(CGXGridCore* g, CDC* dc, CPrintInfo* info) {
       range.left = std::max(range.left, fc + 1);
     }
     const CGXProperties* props = g->GetProperties();
-    static const std::vector<DWORD> none;
+    const std::vector<DWORD> none;   // empty: nothing to allocate
     // 5. and 6. Column breaks, then row breaks.
     Paginate(g, FALSE, range.left, std::max(range.left, range.right), props ? props->GetColBreaks() : none, leftCol,
              g->m_awColBreaks, &g->m_nLeftColPage);
@@ -274,7 +274,7 @@ void CGXPrintImp::PrintPage(CGXGridCore* g, CDC* dc, CPrintInfo* info) {
   // 3. Rows or columns added since the pagination are laid out on the last pages.
   if (!g->m_bPrintSelectionOnly) {
     const CGXProperties* props = g->GetProperties();
-    static const std::vector<DWORD> none;
+    const std::vector<DWORD> none;   // empty: nothing to allocate
     const ROWCOL rowCount = g->GetRowCount(), colCount = g->GetColCount();
     if (g->m_awRowBreaks.back() <= rowCount) {
       const std::size_t from = g->m_awRowBreaks.size() - 2;

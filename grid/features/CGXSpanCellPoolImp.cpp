@@ -6,6 +6,7 @@
 
 #include "grid/core/CGXGridGlobals.h"
 #include "grid/core/CGXRangeList.h"
+#include "platform/base/LibraryObject.h"
 
 IMPLEMENT_DYNAMIC(CGXCoveredCellPool, CObject)
 
@@ -119,7 +120,7 @@ std::size_t CGXCoveredCellPool::RunCount() const {
 
 POSITION CGXCoveredCellPool::Lookup(ROWCOL row, ROWCOL col) const {
   if (!m_found || row < m_foundFirst || row >= m_foundEnd) {
-    static const Runs none;
+    static const auto& none = plat::MakeLibraryObject<Runs>();
     auto next = m_bands.upper_bound(row);
     m_foundEnd = next == m_bands.end() ? std::uint64_t{1} << 32 : next->first;
     if (next == m_bands.begin()) {

@@ -25,6 +25,7 @@
 #include "platform/base/COleDateTime.h"
 #include "platform/base/CStringArray.h"
 #include "platform/base/ResourceTable.h"
+#include "platform/base/LibraryObject.h"
 
 IMPLEMENT_DYNAMIC(CGXUndoEngineCellsInfo, CObject)
 IMPLEMENT_SERIAL(CGXFormulaSheet, CGXData, 1)
@@ -34,7 +35,7 @@ namespace {
 // The undo records of a sheet live in its engine lists: when the sheet goes first, the information that
 // still points at them must forget them (the lists free them), never free them again.
 std::map<const CGXUndoEngineCellsInfo*, const CGXFormulaSheet*>& LiveInfos() {
-  static std::map<const CGXUndoEngineCellsInfo*, const CGXFormulaSheet*> infos;
+  static auto& infos = plat::MakeLibraryObject<std::map<const CGXUndoEngineCellsInfo*, const CGXFormulaSheet*>>();
   return infos;
 }
 

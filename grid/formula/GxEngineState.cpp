@@ -1,7 +1,9 @@
 #include "grid/formula/GxEngineState.h"
 
 GX_ENGINE_STATE* _gx_engine_state() {
-    static GX_ENGINE_STATE state;
+    // Never destroyed: a thread may still evaluate while another ends the process. The engine is built into
+    // no library a host unloads.
+    static auto& state = *new GX_ENGINE_STATE;
     return &state;
 }
 

@@ -374,7 +374,9 @@ bool sameValue(const GX_CELL* cell, const GX_VALUE& v) {
 } // namespace
 
 GX_EVAL_STATE* _gx_eval_state() {
-    static GX_EVAL_STATE state;
+    // Never destroyed: a thread may still evaluate while another ends the process. The engine is built into
+    // no library a host unloads.
+    static auto& state = *new GX_EVAL_STATE;
     return &state;
 }
 

@@ -10,7 +10,9 @@ GX_ENGINE_MEMOBJ_STATE::~GX_ENGINE_MEMOBJ_STATE() {
 }
 
 GX_ENGINE_MEMOBJ_STATE* _gx_memobj_state() {
-    static GX_ENGINE_MEMOBJ_STATE state;
+    // Never destroyed: a thread may still evaluate while another ends the process. The engine is built into
+    // no library a host unloads.
+    static auto& state = *new GX_ENGINE_MEMOBJ_STATE;
     return &state;
 }
 

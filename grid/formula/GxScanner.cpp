@@ -148,7 +148,9 @@ bool literalAt(View s, const Literal& lit) {
 } // namespace
 
 GX_PARSE_STATE* _gx_parse_state() {
-    static GX_PARSE_STATE state;
+    // Never destroyed: a thread may still evaluate while another ends the process. The engine is built into
+    // no library a host unloads.
+    static auto& state = *new GX_PARSE_STATE;
     return &state;
 }
 

@@ -2,7 +2,8 @@
 
 CRuntimeClass CObject::classCObject = {"CObject", static_cast<int>(sizeof(CObject)), kNoSchema, nullptr, nullptr};
 
-static const plat::ClassRegistration brimClassRegistration_CObject(RUNTIME_CLASS(CObject));
+[[maybe_unused]] static const plat::ClassRegistration& brimClassRegistration_CObject =
+    plat::MakeLibraryObject<plat::ClassRegistration>(RUNTIME_CLASS(CObject));
 
 CRuntimeClass* CObject::GetRuntimeClass() const { return RUNTIME_CLASS(CObject); }
 

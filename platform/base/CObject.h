@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/base/CRuntimeClass.h"
+#include "platform/base/LibraryObject.h"
 
 class CObject {
  public:
@@ -47,7 +48,8 @@ class CObject {
   CRuntimeClass class_name::class##class_name = {#class_name, static_cast<int>(sizeof(class_name)), schema, \
                                                  creator, RUNTIME_CLASS(base_class_name)};                  \
   CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }                  \
-  static const ::plat::ClassRegistration brimClassRegistration_##class_name(RUNTIME_CLASS(class_name));
+  [[maybe_unused]] static const ::plat::ClassRegistration& brimClassRegistration_##class_name =           \
+      ::plat::MakeLibraryObject<::plat::ClassRegistration>(RUNTIME_CLASS(class_name));
 
 #define IMPLEMENT_DYNAMIC(class_name, base_class_name) \
   BRIM_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, kNoSchema, nullptr)

@@ -41,7 +41,9 @@ struct CRuntimeClass {
 
 namespace plat {
 
-// Registers a run-time class for the lifetime of this object (one static object per IMPLEMENT_* macro).
+// Registers a run-time class for the lifetime of this object: one per IMPLEMENT_* macro, made as its library loads and
+// kept as a library object (LibraryObject.h), so that the process's end never takes a name away under a thread that
+// reads an archive; the library's unload does.
 class ClassRegistration {
  public:
   explicit ClassRegistration(CRuntimeClass* cls);

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <tuple>
 #include <unordered_map>
 #include <optional>
@@ -87,6 +88,20 @@ bool installed(const std::string& family, bool bold, bool italic) {
   return !installedFilter() || installedFilter()(family, bold, italic);
 }
 
+// Fontconfig's state: released at exit (FcFini) on the exiting thread, which may not be the thread that draws (another
+// thread ends the process while the main thread locates a face): the release and every match take the lock, and no
+// match follows the release (the faces are then found at the packages' fixed places, as without fontconfig).
+struct FontconfigState {
+  std::mutex lock;
+  bool released = false;
+};
+
+FontconfigState& fontconfigState() {
+  static auto& state = *new FontconfigState;   // never destroyed: read after the exit handlers
+  return state;
+}
+
+// Called with the lock held.
 bool fontconfigReady() {
   static const bool ready = [] {
     if (!FcInit()) return false;
@@ -94,7 +109,12 @@ bool fontconfigReady() {
     // and metrics that drawing depends on never change under it.
     FcConfigSetRescanInterval(nullptr, 0);
     // Fontconfig keeps its configuration until FcFini; release it at exit so leak checkers stay quiet.
-    std::atexit(FcFini);
+    std::atexit([] {
+      FontconfigState& state = fontconfigState();
+      std::lock_guard hold(state.lock);
+      FcFini();
+      state.released = true;
+    });
     return true;
   }();
   return ready;
@@ -107,7 +127,9 @@ struct Match {
 };
 
 std::optional<Match> fontconfigMatch(const char* family, bool bold, bool italic) {
-  if (!fontconfigReady()) return std::nullopt;
+  FontconfigState& state = fontconfigState();
+  std::lock_guard hold(state.lock);
+  if (state.released || !fontconfigReady()) return std::nullopt;
   std::optional<Match> out;
   FcPattern* pat = FcPatternCreate();
   FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));

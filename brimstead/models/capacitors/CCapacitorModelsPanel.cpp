@@ -13,11 +13,12 @@
 #include <algorithm>
 #include <iterator>
 #include <unordered_map>
+#include "platform/base/LibraryObject.h"
 
 namespace {
 
 CCapacitorModelsPanel::ModelEditorRun& EditorRun() {
-  static CCapacitorModelsPanel::ModelEditorRun run;
+  static auto& run = plat::MakeLibraryObject<CCapacitorModelsPanel::ModelEditorRun>();
   return run;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <vector>
+#include "platform/base/LibraryObject.h"
 
 namespace modeleditor {
 namespace {
@@ -127,7 +128,7 @@ const DialogItemTemplate kEslItems[] = {
 const DialogTemplate kEsl{kModal, 0, 0, 0, 207, 181, "ESL Calculator", kFont, kPointSize, kEslItems};
 
 // A floppy disk: save into the library.
-const std::vector<const char*> kSaveRows = {
+constexpr const char* kSaveRows[] = {
     "........................", "........................", "........................",
     "....################....", "....#bb#wwwwwwww#bb#....", "....#bb#wwwwwwww#bb#....",
     "....#bb#wwwwwwww#bb#....", "....#bb#wwwwwwww#bb#....", "....#bb#wwwwwwww#bb#....",
@@ -140,7 +141,7 @@ const std::vector<const char*> kSaveRows = {
 };
 
 // The disk with a pencil: save under a new name.
-const std::vector<const char*> kSaveAsRows = {
+constexpr const char* kSaveAsRows[] = {
     "........................", "........................", "...................##...",
     "..###############..#ww#.", "..#bb#wwwwwwww#b.#ww#...", "..#bb#wwwwwwww#.#ww#....",
     "..#bb#wwwwwwww.#ww#.....", "..#bb#wwwwwww.#ww#......", "..#bb#wwwwww.#ww#.......",
@@ -153,7 +154,7 @@ const std::vector<const char*> kSaveAsRows = {
 };
 
 // A red cross: remove from the library.
-const std::vector<const char*> kRemoveRows = {
+constexpr const char* kRemoveRows[] = {
     "........................", "........................", "........................",
     "........................", ".....rr..........rr.....", ".....rrr........rrr.....",
     "......rrr......rrr......", ".......rrr....rrr.......", "........rrr..rrr........",
@@ -167,7 +168,7 @@ const std::vector<const char*> kRemoveRows = {
 
 }  // namespace
 
-std::vector<BYTE> MakePackedBitmap(const std::vector<const char*>& rows) {
+std::vector<BYTE> MakePackedBitmap(std::span<const char* const> rows) {
   const int w = static_cast<int>(std::strlen(rows[0]));
   const int h = static_cast<int>(rows.size());
   const int stride = ((w * 4 + 31) / 32) * 4;
@@ -198,9 +199,9 @@ std::vector<BYTE> MakePackedBitmap(const std::vector<const char*>& rows) {
 
 void RegisterModelEditorResources() {
   // Registered on every call, as the wizard resources are: a test that resets the window system drops classes.
-  static const std::vector<BYTE> save = MakePackedBitmap(kSaveRows);
-  static const std::vector<BYTE> saveAs = MakePackedBitmap(kSaveAsRows);
-  static const std::vector<BYTE> remove = MakePackedBitmap(kRemoveRows);
+  static const auto& save = plat::MakeLibraryObject<std::vector<BYTE>>(MakePackedBitmap(kSaveRows));
+  static const auto& saveAs = plat::MakeLibraryObject<std::vector<BYTE>>(MakePackedBitmap(kSaveAsRows));
+  static const auto& remove = plat::MakeLibraryObject<std::vector<BYTE>>(MakePackedBitmap(kRemoveRows));
   brimwiz::RegisterWizardResources();
   const HINSTANCE m = brimwiz::ModuleResources();
   plat::RegisterDialogTemplate(m, IDD_MODEL_EDITOR, kEditor);

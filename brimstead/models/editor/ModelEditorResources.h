@@ -4,6 +4,7 @@
 
 #include "platform/window/windowapi.h"
 
+#include <span>
 #include <vector>
 
 namespace modeleditor {
@@ -27,7 +28,7 @@ constexpr int kLibraryBitmapHeight = 26;
 // A 4-bit packed bitmap, bottom-up, from rows of characters (all of one length): '#' black, '+' dark grey, '.'
 // light grey (the button face), 'w' white, 'b' blue, 'r' red. The first four follow the system colours when a
 // button loads it.
-std::vector<BYTE> MakePackedBitmap(const std::vector<const char*>& rows);
+std::vector<BYTE> MakePackedBitmap(std::span<const char* const> rows);
 
 // Registers the templates, the bitmaps, the "PORTMAP" class and the module's texts (idempotent).
 void RegisterModelEditorResources();

@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "platform/base/LibraryObject.h"
 #include "platform/base/LibraryUnload.h"
 #include "platform/base/ProcessEnd.h"
 #include "platform/base/ResourceTable.h"
@@ -206,6 +208,60 @@ TEST_P(LibraryUnload, WhatTheLibraryRegisteredGoesWithItAndALaterLoadRegistersIt
 }
 
 INSTANTIATE_TEST_SUITE_P(Doors, LibraryUnload, ::testing::ValuesIn(kDoors), DoorName);
+
+// A library's objects (plat::MakeLibraryObject) go with its unload, the latest made first, and only its own: the main
+// program's and another load's stay; a library that keeps them to the process's end (its end function at exit) frees
+// none, nor does a release called from the main program. Each row's objects log their ids as they are freed.
+struct KeptRow {
+  const char* name;
+  bool releaseFromMain;   // the main program calls the release before the unload
+  bool keepToTheEnd;      // the library's end function keeps its objects
+  std::vector<int> afterRelease, afterUnload;   // the log after the main program's release and after the unload
+};
+
+struct MainKept {
+  std::vector<int>* log;
+  int id;
+  ~MainKept() { log->push_back(id); }
+};
+
+const KeptRow kKeptRows[] = {
+    {"unload frees the library's objects, latest first", false, false, {}, {2, 1}},
+    {"a release from the main program frees nothing", true, false, {}, {2, 1}},
+    {"kept to the process's end", false, true, {}, {}},
+};
+
+class LibraryObjects : public ::testing::TestWithParam<KeptRow> {};
+
+TEST_P(LibraryObjects, GoWithTheirLibrarysUnloadOnly) {
+  const KeptRow& row = GetParam();
+  static std::vector<int> log;   // written by the objects kept to the process's end, never freed here
+  log.clear();
+  plat::MakeLibraryObject<MainKept>(&log, 10);   // the main program's: never freed
+  Probe probe;
+  ASSERT_TRUE(probe.Loaded()) << dlerror();
+  const auto keep = probe.Symbol<void (*)(std::vector<int>*, int)>("ProbeKeep");
+  keep(&log, 1);
+  keep(&log, 2);
+  if (row.keepToTheEnd) probe.Symbol<void (*)()>("ProbeUnloadAsAtTheEnd")();
+  if (row.releaseFromMain) plat::ReleaseLibraryObjects();
+  EXPECT_EQ(log, row.afterRelease);
+  ASSERT_EQ(probe.Unload(), 0);
+  EXPECT_EQ(log, row.afterUnload);
+  // A later load releases nothing of the last one's, kept or freed.
+  Probe second;
+  ASSERT_TRUE(second.Loaded()) << dlerror();
+  ASSERT_EQ(second.Unload(), 0);
+  EXPECT_EQ(log, row.afterUnload);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LibraryObjects, ::testing::ValuesIn(kKeptRows),
+                         [](const ::testing::TestParamInfo<KeptRow>& info) {
+                           std::string name = info.param.name;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
 
 // The main program and the platform library never unload: a call from the main program takes nothing back.
 TEST(LibraryImage, TheMainProgramAndThePlatformAreNoLibraryToTakeBack) {

@@ -1,6 +1,7 @@
 // A library that registers with the platform through one door at a time and takes back what it registered as it
 // unloads, as a module does (LibraryUnload_test.cpp loads, unloads and loads it again).
 #include "platform/base/GlobalMemory.h"
+#include "platform/base/LibraryObject.h"
 #include "platform/base/LibraryUnload.h"
 #include "platform/base/ProcessEnd.h"
 #include "platform/base/ResourceTable.h"
@@ -175,5 +176,26 @@ extern "C" bool ProbeRegister(const char* door, HWND host) {
   return false;
 }
 
-// The library's unload: everything it registered goes while its code is still mapped.
-__attribute__((destructor)) static void ProbeUnload() { plat::ReleaseLibraryRegistrations(Instance()); }
+namespace {
+// A process-wide object of the library's code: it says in the host's log that it went.
+struct ProbeKept {
+  std::vector<int>* log;
+  int id;
+  ~ProbeKept() { log->push_back(id); }
+};
+bool g_keepToTheEnd = false;
+}  // namespace
+
+// Makes a library object that writes `id` to `log` as it is freed.
+extern "C" void ProbeKeep(std::vector<int>* log, int id) { plat::MakeLibraryObject<ProbeKept>(log, id); }
+// The unload then does what a library's end function does at the process's end: it keeps its objects.
+extern "C" void ProbeUnloadAsAtTheEnd() { g_keepToTheEnd = true; }
+
+// The library's unload: everything it registered goes while its code is still mapped, and its objects with it.
+__attribute__((destructor)) static void ProbeUnload() {
+  plat::ReleaseLibraryRegistrations(Instance());
+  if (g_keepToTheEnd)
+    plat::KeepLibraryObjectsToTheEnd();
+  else
+    plat::ReleaseLibraryObjects();
+}
