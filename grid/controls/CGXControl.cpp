@@ -463,6 +463,13 @@ void CGXControl::DropFinalLineEnd(CString& text) {
   if (length < text.GetLength()) text = text.Left(length);
 }
 
+void CGXControl::TakePastedValue(CString& text) {
+  DropFinalLineEnd(text);
+  CString value = text;
+  value.Trim("\t\r\n");
+  if (value.GetLength() < text.GetLength() && value.FindOneOf("\r\n") < 0) text = value;  // one line
+}
+
 BOOL CGXControl::StoreCellText(ROWCOL row, ROWCOL col, LPCTSTR text, UINT flags, const CGXStyle* given) {
   CGXStyle composed;
   const CGXStyle* style = &StyleForStore(row, col, given, composed);
@@ -848,7 +855,7 @@ BOOL CGXControl::PasteFromClipboard() {
     const char* p = static_cast<const char*>(GlobalLock(static_cast<HGLOBAL>(data)));
     CString text = p ? CString(p) : CString();
     GlobalUnlock(static_cast<HGLOBAL>(data));
-    DropFinalLineEnd(text);
+    TakePastedValue(text);
     // A text the control refuses is not pasted, and the paste says so.
     refusedControlChar = !TakeOneLineOfPaste(m_pGrid, style, text);
     if (!refusedControlChar && CanPasteText(text)) {

@@ -72,8 +72,15 @@ class CGXControl {
   static BOOL TakeOneLineOfPaste(CGXGridCore* grid, const CGXStyle& style, CString& text);
   // A text pasted into a cell's editor without its final line end (one "\r\n", "\n" or "\r"): a line copied from
   // a text editor or a terminal ends in one, which is no part of the value, as the grid's paste onto the cell
-  // takes it. Every editor's paste reads its text through this.
+  // takes it.
   static void DropFinalLineEnd(CString& text);
+  // What a cell's editor takes of a pasted `text`: the text without its final line end (DropFinalLineEnd) and, when
+  // what is left is one line, without the tabs and line ends around it ("8\t" copied with the empty cell beside
+  // it, "7\n\n" with the empty cell below): they are no part of a one-line value, which a number cell would
+  // otherwise hold as a text. Blanks stay (a text cell's value may begin or end in them); a text of several lines
+  // keeps its lines as they are. Every editor's paste reads its text through this but the date-time cell's, which
+  // drops the final line end alone and reads what is around its text in its own reading.
+  static void TakePastedValue(CString& text);
   explicit CGXControl(CGXGridCore* grid);
   virtual ~CGXControl();
   CGXControl(const CGXControl&) = delete;

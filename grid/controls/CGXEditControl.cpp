@@ -870,6 +870,8 @@ LRESULT CGXEditControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return r;
     }
     case WM_CONTEXTMENU: return 0;
+    // A program's paste into the editor is the cell's, under its rules (the window's own took the text raw).
+    case WM_PASTE: PasteFromClipboard(); return 0;
     case WM_IME_STARTCOMPOSITION: CompositionRunning() = TRUE; break;
     case WM_IME_ENDCOMPOSITION: CompositionRunning() = FALSE; break;
     default: break;

@@ -682,7 +682,7 @@ BOOL CGXBCurrencyEdit::GetClipboardText(CString& text) {
     if (const char* p = static_cast<const char*>(GlobalLock(data))) {
       text = CString(p, static_cast<int>(strnlen(p, GlobalSize(data))));
       GlobalUnlock(data);
-      CGXControl::DropFinalLineEnd(text);
+      CGXControl::TakePastedValue(text);
       ok = TRUE;
     }
   }

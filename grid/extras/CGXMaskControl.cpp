@@ -501,7 +501,7 @@ BOOL CGXMaskControl::PasteMaskOrText() {
       text = CString(p, static_cast<int>(n));
       GlobalUnlock(static_cast<HGLOBAL>(data));
     }
-    if (!m_bPastingMaskData) DropFinalLineEnd(text);
+    if (!m_bPastingMaskData) TakePastedValue(text);
     // A free text longer than its maximum once the paste is in is refused with the grid's message.
     const CGXMaskData& edit = *m_pEditData;
     int start = 0, end = 0;

@@ -34,6 +34,9 @@ std::optional<std::string> Cp1252FromUtf8Strict(std::string_view text);
 // every control character written as "\xNN" (upper-case hex digits).
 std::string Utf8Escaped(std::string_view text);
 
+// The byte-order mark in UTF-8 (U+FEFF), which some programs put before a text.
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 // Blanks as the classic C runtime's isspace sees them in the C locale.
 constexpr bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 

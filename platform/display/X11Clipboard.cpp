@@ -10,6 +10,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/base/CodePage.h"
+
 namespace plat {
 
 namespace {
@@ -240,9 +242,16 @@ bool X11Clipboard::OffersText() {
 }
 
 std::optional<std::string> X11Clipboard::Text() {
-  if (auto utf8 = impl_->Convert(impl_->utf8); utf8 && utf8->first == impl_->utf8) return std::move(utf8->second);
-  if (auto latin1 = impl_->Convert(XA_STRING); latin1 && latin1->first == XA_STRING)
+  Impl& x = *impl_;
+  // UTF-8 as UTF8_STRING, or as text/plain;charset=utf-8 from an owner that offers only that (OffersText counts it).
+  for (const Atom target : {x.utf8, x.plainUtf8})
+    if (auto utf8 = x.Convert(target); utf8 && (utf8->first == x.utf8 || utf8->first == target))
+      return std::move(utf8->second);
+  if (auto latin1 = x.Convert(XA_STRING); latin1 && latin1->first == XA_STRING) {
+    // A STRING that begins with the UTF-8 byte-order mark is UTF-8 (the store drops the mark).
+    if (latin1->second.starts_with(kUtf8ByteOrderMark)) return std::move(latin1->second);
     return Utf8FromLatin1(latin1->second);
+  }
   return std::nullopt;
 }
 

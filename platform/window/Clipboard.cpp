@@ -63,7 +63,11 @@ bool Clipboard::Close() {
 void Clipboard::FollowDesktop() {
   if (!desktop_ || !desktop_->HeldElsewhere()) return;
   std::optional<std::string> text;
-  if (std::optional<std::string> utf8 = desktop_->Text()) text = Cp1252FromUtf8(*utf8);
+  if (std::optional<std::string> utf8 = desktop_->Text()) {
+    // A byte-order mark some programs put first is no part of the text (the code page has no such character).
+    const std::string_view kept = *utf8;
+    text = Cp1252FromUtf8(kept.substr(kept.starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0));
+  }
   if (following_ && followed_ == text) return;  // the store still holds just that offer
   // Another program took the clipboard: its offer replaces every in-process format, as its emptying would.
   WindowManager& wm = WindowManager::Instance();

@@ -10,7 +10,8 @@
 //
 // On a real desktop (the presenter installs a DesktopClipboard) the store follows the desktop's clipboard:
 // while another program holds it, opening the clipboard replaces the in-process formats by the text that
-// program offers (nothing, when it offers no text), and the availability queries answer for what it offers.
+// program offers (nothing, when it offers no text; a byte-order mark before it is no part of it), and the
+// availability queries answer for what it offers.
 // Closing the clipboard after a change hands the desktop its text and takes the desktop's clipboard over.
 #pragma once
 

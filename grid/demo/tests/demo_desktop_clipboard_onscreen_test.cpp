@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "grid/controls/CGXControl.h"
 #include "grid/demo/tests/onscreen.h"
 #include "platform/base/ProgramLauncher.h"
 #include "platform/base/tests/TempDir.h"
@@ -29,7 +30,7 @@ bool RunServed(plat::SdlPresenter& presenter, const std::string& command) {
 // Another program takes the clipboard with the file's bytes as the given type (xclip stays behind to serve
 // them until someone else takes the clipboard).
 std::string XclipSets(const std::filesystem::path& file, const char* type) {
-  return "xclip -selection clipboard -t " + std::string(type) + " -i '" + file.string() + "'";
+  return "xclip -selection clipboard -t '" + std::string(type) + "' -i '" + file.string() + "'";
 }
 
 TEST(GridDemo, DesktopClipboardOfAnotherProgramUnderXvfb) {
@@ -67,6 +68,25 @@ TEST(GridDemo, DesktopClipboardOfAnotherProgramUnderXvfb) {
   EXPECT_TRUE(waitUntil([&] { return g->CanPaste() != FALSE; }));
   ASSERT_TRUE(pasteInto(2, 1));
   EXPECT_TRUE(waitUntil([&] { return g->GetCellValue(2, 1) == "from xclip \x80"; })) << g->GetCellValue(2, 1);
+
+  // A byte-order mark before another program's text is no part of it, under each type the text may be offered
+  // as, on a cell and in its editor: "5" was pasted as "?5" (from a plain string as the mark's three bytes and "5"),
+  // and a text offered only as text/plain;charset=utf-8 was not pasted at all.
+  const std::filesystem::path marked = dir / "marked.txt";
+  std::ofstream(marked) << "\xEF\xBB\xBF" "5";
+  ROWCOL row = 1;
+  for (const char* type : {"UTF8_STRING", "STRING", "text/plain;charset=utf-8"}) {
+    SCOPED_TRACE(type);
+    ASSERT_TRUE(run(XclipSets(marked, type)));
+    EXPECT_TRUE(waitUntil([&] { return g->CanPaste() != FALSE; }));
+    ASSERT_TRUE(pasteInto(row, 2));
+    EXPECT_TRUE(waitUntil([&] { return g->GetCellValue(row, 2) == "5"; })) << g->GetCellValue(row, 2);
+    g->MoveCurrentCellTo(row, 3, GX_UPDATENOW);
+    g->ControlOfCurrentCell()->SetEditingState(TRUE);
+    ASSERT_TRUE(run(brimtest::Guarded("xdotool key ctrl+v Return")));
+    EXPECT_TRUE(waitUntil([&] { return g->GetCellValue(row, 3) == "5"; })) << g->GetCellValue(row, 3);
+    ++row;
+  }
 
   // The grid copies a cell: another program reads it from the desktop.
   g->MoveCurrentCellTo(1, 1, GX_UPDATENOW);

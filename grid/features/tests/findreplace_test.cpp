@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -14,6 +15,7 @@
 #include "grid/controls/CGXComboBoxWnd.h"
 #include "grid/controls/CGXHotSpotEdit.h"
 #include "grid/controls/CGXListBox.h"
+#include "grid/controls/CGXPasswordControl.h"
 #include "grid/controls/CGXRichEditCtrl.h"
 #include "grid/controls/CGXSpinEdit.h"
 #include "grid/controls/CGXTabbedComboBox.h"
@@ -23,6 +25,7 @@
 #include "grid/core/CGXLongOperation.h"
 #include "grid/core/CGXShownCells.h"
 #include "grid/core/gxstrings.h"
+#include "grid/extras/CGXCurrencyEdit.h"
 #include "grid/extras/CGXDateTimeCtrl.h"
 #include "grid/extras/CGXMaskControl.h"
 #include "grid/extras/GXExtras.h"
@@ -31,6 +34,7 @@
 #include "grid/features/CGXNumberFormattingImp.h"
 #include "grid/features/gxexchangestrings.h"
 #include "grid/features/tests/cliptest.h"
+#include "platform/base/CodePage.h"
 #include "platform/base/VirtualClock.h"
 #include "platform/framework/CFindReplaceDialog.h"
 #include "platform/window/AutomationProvider.h"
@@ -907,29 +911,68 @@ TEST_F(FindTest, ADateTimeCellNamesItsRangeWhenItRefusesADate) {
 
 // A pasted line's final line end (one "\n", "\r\n" or "\r": a line copied from a text editor or a terminal) is no
 // part of its value at any door of any cell kind: pasted into a cell's editor it gives what the line alone gives,
-// as the grid's paste onto the cell does, and no other row is touched. The editors took the line end in.
+// as the grid's paste onto the cell does, and no other row is touched. The editors took the line end in. In an
+// editor the tabs and line ends around a one-line value are no part of it either ("7\t" copied with the empty
+// cell beside it, "7\n\n" with the one below): a spin cell held "7\t", which no formula reads as a number. Blanks
+// stay, an inner tab stays (a cell that keeps numbers refuses it), a text of several lines keeps its lines, and a
+// text of nothing but line ends pastes as an empty text does (the final line end's check read before the text's
+// start there). A program's WM_PASTE to an edit cell's window took the text raw.
 TEST_F(FindTest, APastedLinesFinalLineEndIsNoPartOfItsValueAtEveryDoor) {
   GXRegisterExtras();
+  const CGXStyle currency = CGXStyle().SetControl(GX_IDS_CTRL_CURRENCY);
   const struct {
     const char* name;
     CGXStyle style;
+    bool numbers = false;         // keeps numbers only: refuses an inner tab (with its box, or its editor's beep)
+    bool amountSelected = false;  // the currency editor's amount selected, not its whole text
+    bool holdsText = false;       // holds the text it takes as it is
+    bool finalLineEndOnly = false;  // its editor drops only the final line end and reads the rest itself
   } kinds[] = {
-      {"edit", CGXStyle().SetControl(GX_IDS_CTRL_EDIT)},
+      {"edit", CGXStyle().SetControl(GX_IDS_CTRL_EDIT), false, false, true},
       {"one-line edit", CGXStyle().SetControl(GX_IDS_CTRL_EDIT).SetWrapText(FALSE)},
       {"spin", CGXStyle().SetControl(GX_IDS_CTRL_SPINEDIT)},
+      {"spin within bounds",
+       CGXStyle()
+           .SetControl(GX_IDS_CTRL_SPINEDIT)
+           .SetUserAttribute(GX_IDS_UA_SPINBOUND_MIN, "0")
+           .SetUserAttribute(GX_IDS_UA_SPINBOUND_MAX, "100"),
+       true},
+      {"password", CGXStyle().SetControl(GX_IDS_CTRL_PASSWORD)},
       {"free-text combo", CGXStyle().SetControl(GX_IDS_CTRL_COMBOBOX).SetChoiceList("5\n50")},
-      {"currency", CGXStyle().SetControl(GX_IDS_CTRL_CURRENCY)},
-      {"masked edit", CGXStyle().SetControl(GX_IDS_CTRL_MASKEDIT).SetUserAttribute(GX_IDS_UA_INPUTMASK, "###")},
+      {"drop-down combo", CGXStyle().SetControl(GX_IDS_CTRL_CBS_DROPDOWN).SetChoiceList("5\n50")},
+      {"list box", CGXStyle().SetControl(GX_IDS_CTRL_LISTBOX).SetChoiceList("7\n50")},
+      {"currency", currency, true},
+      {"currency, amount selected", currency, true, true},
+      {"masked edit", CGXStyle().SetControl(GX_IDS_CTRL_MASKEDIT).SetUserAttribute(GX_IDS_UA_INPUTMASK, "###"), true},
       {"rich edit", CGXStyle().SetControl(GX_IDS_CTRL_RICHEDIT)},
-      {"date-time", CGXStyle().SetControl(GX_IDS_CTRL_DATETIMENOCAL)},
+      {"date-time", CGXStyle().SetControl(GX_IDS_CTRL_DATETIMENOCAL), false, false, false, true},
   };
+  // Each text gives what the text `as` gives, which an earlier row pastes itself (a cell that holds its text holds
+  // `as`); `cell`: onto the cell too; `around`: more than a final line end around the value.
+  const struct {
+    const char* text;
+    const char* as;
+    bool cell = false, around = false;
+  } rows[] = {
+      {"7", "7", true}, {"7\n", "7", true}, {"7\r\n", "7", true}, {"7\r", "7", true},
+      {"7\t", "7", false, true}, {"\t7", "7", false, true}, {"7\n\n", "7", false, true},
+      {"\r\n7", "7", false, true}, {"\t7\t\r\n\r\n", "7", false, true},
+      {"", ""}, {"\n", ""}, {"\r\n", ""}, {"\r", ""}, {"\t\n\n", "", false, true},
+      {" 7 ", " 7 "}, {" 7 \t\n", " 7 ", false, true},
+      {"7\t8", "7\t8"}, {"\t7\t8\n", "7\t8", false, true},
+      {"7\n8", "7\n8"}, {"7\n8\n", "7\n8"}, {"\t7\n8\t", "\t7\n8\t"}, {"\t7\n8\t\n", "\t7\n8\t"},
+  };
+  // Ctrl+V on the cell, Ctrl+V in its editor, and a program's WM_PASTE to the editor's window.
+  const char* const doors[] = {"onto the cell", "into the editor", "WM_PASTE to the editor"};
   for (const auto& kind : kinds)
-    for (const Door door : {Door::Paste, Door::PasteIntoEditor}) {
-      std::string alone;  // what the line without its end stores
-      for (const char* end : {"", "\n", "\r\n", "\r"}) {
-        const std::string text = std::string("7") + end;
-        SCOPED_TRACE(std::string(kind.name) + (door == Door::Paste ? ", onto the cell: " : ", into the editor: ") +
-                     (*end == '\r' ? (end[1] ? "CR LF" : "CR") : (*end ? "LF" : "none")));
+    for (const char* doorName : doors) {
+      const Door door = doorName == doors[0] ? Door::Paste : Door::PasteIntoEditor;
+      const bool message = doorName == doors[2];
+      std::map<std::string, std::pair<std::string, std::string>> given;  // by text: the value stored, the boxes
+      for (const auto& row : rows) {
+        if ((door == Door::Paste && !row.cell) || (row.around && kind.finalLineEndOnly)) continue;
+        const std::string text = row.text;
+        SCOPED_TRACE(std::string(kind.name) + ", " + doorName + ": \"" + plat::Utf8Escaped(text) + "\"");
         CGXGridWnd* g = Make(3, 1);
         g->SetStyleRange(CGXRange(2, 1, 3, 1), kind.style);
         for (const ROWCOL r : {2, 3}) ASSERT_TRUE(g->SetCellTextThroughControl(r, 1, "50", 0));
@@ -938,16 +981,59 @@ TEST_F(FindTest, APastedLinesFinalLineEndIsNoPartOfItsValueAtEveryDoor) {
         ASSERT_TRUE(g->MoveCurrentCellTo(2, 1, GX_UPDATENOW));
         Pump();
         plat::ClearShownLog();
-        Enter(g, door, text, "", true);
+        plat::ClearRecordedBeeps();
+        CGXControl* control = g->ControlOfCurrentCell();
+        auto* currencyEdit = dynamic_cast<CGXCurrencyEdit*>(control);
+        if (message) {
+          // The editor's own window: an edit window's or the currency window's (the others have none a program
+          // pastes into).
+          CWnd* window = dynamic_cast<CGXEditControl*>(control);
+          if (!window) window = currencyEdit;
+          if (!window) {
+            g->DestroyWindow();
+            break;
+          }
+          control->SetEditingState(TRUE);
+          Chord(VK_CONTROL, 'A');
+          PutBytes(CF_TEXT, text + '\0');
+          window->SendMessage(WM_PASTE);
+        } else if (kind.amountSelected && door == Door::PasteIntoEditor) {
+          ASSERT_NE(currencyEdit, nullptr);
+          currencyEdit->SetEditingState(TRUE);
+          CString shown;
+          currencyEdit->CWnd::GetWindowText(shown);
+          int start = 0, end = 0;
+          ASSERT_TRUE(currencyEdit->GetFormatRef().FindNumber(shown, start, end));
+          ASSERT_TRUE(start > 0 || end + 1 < shown.GetLength()) << shown.GetString();  // not the whole text
+          currencyEdit->SetSel(start, end + 1);
+          PutBytes(CF_TEXT, text + '\0');
+          Chord(VK_CONTROL, 'V');
+        } else {
+          Enter(g, door, text, "", true);
+        }
         if (Boxes().empty()) g->CompleteCellEdit(TRUE);
         Pump();
         if (g->ControlOfCurrentCell()->GetEditingState()) Key(VK_ESCAPE);
-        EXPECT_EQ(Boxes(), "");
-        if (!*end) {
-          alone = Value(g, 2, 1);
-          EXPECT_NE(alone, before);
+        const std::string value = Value(g, 2, 1), boxes = Boxes();
+        if (text == "7") {
+          EXPECT_NE(value, before);
         }
-        EXPECT_EQ(Value(g, 2, 1), alone);
+        if (kind.holdsText) {
+          EXPECT_EQ(value, row.as);
+        }
+        if (text == row.as) {
+          given[text] = {value, boxes};
+          if (text == "7" || text.empty()) {
+            EXPECT_EQ(boxes, "");
+          }
+          if (text == "7\t8" && kind.numbers) {
+            EXPECT_EQ(value, before);
+            EXPECT_FALSE(boxes.empty() && plat::RecordedBeeps().empty());
+          }
+        } else {
+          EXPECT_EQ(value, given.at(row.as).first);
+          EXPECT_EQ(boxes, given.at(row.as).second);
+        }
         EXPECT_EQ(Value(g, 3, 1), before);
         g->DestroyWindow();
       }

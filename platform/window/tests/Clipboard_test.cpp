@@ -216,6 +216,27 @@ TEST_F(DesktopClipboardTest, AnotherProgramsTextIsAvailableAndPastedBeforeAnyCop
   EXPECT_EQ(Paste(a), "(none)");
 }
 
+// A byte-order mark some programs put before their text is no part of it: "5" with the mark was pasted as "?5"
+// (the code page has no such character). Only one mark at the very start is dropped.
+TEST_F(DesktopClipboardTest, AByteOrderMarkBeforeAnotherProgramsTextIsNoPartOfIt) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const struct {
+    std::string offered;
+    std::string pasted;
+  } rows[] = {{mark + "5", "5"},
+              {mark, ""},
+              {mark + mark + "5", "?5"},
+              {"5" + mark, "5?"},
+              {"\xEF\xBB" "5", "??5"},  // a mark cut short is no mark
+              {mark + "\xE2\x82\xAC 5\r\n", "\x80 5\r\n"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.offered);
+    desktop.OtherCopies(row.offered);
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+    EXPECT_EQ(Paste(a), row.pasted);
+  }
+}
+
 // When another program takes the clipboard, every in-process format goes, also when it offers no text (an
 // image): a paste must not bring back our earlier copy.
 TEST_F(DesktopClipboardTest, AnotherProgramTakingTheClipboardDropsOurFormats) {
