@@ -78,8 +78,7 @@ class CGXControl {
   // what is left is one line, without the tabs and line ends around it ("8\t" copied with the empty cell beside
   // it, "7\n\n" with the empty cell below): they are no part of a one-line value, which a number cell would
   // otherwise hold as a text. Blanks stay (a text cell's value may begin or end in them); a text of several lines
-  // keeps its lines as they are. Every editor's paste reads its text through this but the date-time cell's, which
-  // drops the final line end alone and reads what is around its text in its own reading.
+  // keeps its lines as they are. Every editor's paste reads its text through this.
   static void TakePastedValue(CString& text);
   explicit CGXControl(CGXGridCore* grid);
   virtual ~CGXControl();

@@ -926,7 +926,7 @@ TEST_F(FindTest, APastedLinesFinalLineEndIsNoPartOfItsValueAtEveryDoor) {
     bool numbers = false;         // keeps numbers only: refuses an inner tab (with its box, or its editor's beep)
     bool amountSelected = false;  // the currency editor's amount selected, not its whole text
     bool holdsText = false;       // holds the text it takes as it is
-    bool finalLineEndOnly = false;  // its editor drops only the final line end and reads the rest itself
+    bool oneLine = false;         // refuses a text of several lines (with its editor's beep)
   } kinds[] = {
       {"edit", CGXStyle().SetControl(GX_IDS_CTRL_EDIT), false, false, true},
       {"one-line edit", CGXStyle().SetControl(GX_IDS_CTRL_EDIT).SetWrapText(FALSE)},
@@ -970,7 +970,7 @@ TEST_F(FindTest, APastedLinesFinalLineEndIsNoPartOfItsValueAtEveryDoor) {
       const bool message = doorName == doors[2];
       std::map<std::string, std::pair<std::string, std::string>> given;  // by text: the value stored, the boxes
       for (const auto& row : rows) {
-        if ((door == Door::Paste && !row.cell) || (row.around && kind.finalLineEndOnly)) continue;
+        if (door == Door::Paste && !row.cell) continue;
         const std::string text = row.text;
         SCOPED_TRACE(std::string(kind.name) + ", " + doorName + ": \"" + plat::Utf8Escaped(text) + "\"");
         CGXGridWnd* g = Make(3, 1);
@@ -1027,6 +1027,10 @@ TEST_F(FindTest, APastedLinesFinalLineEndIsNoPartOfItsValueAtEveryDoor) {
             EXPECT_EQ(boxes, "");
           }
           if (text == "7\t8" && kind.numbers) {
+            EXPECT_EQ(value, before);
+            EXPECT_FALSE(boxes.empty() && plat::RecordedBeeps().empty());
+          }
+          if (std::string(row.as).find('\n') != std::string::npos && kind.oneLine) {
             EXPECT_EQ(value, before);
             EXPECT_FALSE(boxes.empty() && plat::RecordedBeeps().empty());
           }
