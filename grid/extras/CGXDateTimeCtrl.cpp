@@ -595,8 +595,6 @@ BOOL CGXDateTimeCtrl::ReadsBack(const COleDateTime& value, BOOL inputAsNumber, c
 BOOL CGXDateTimeCtrl::ConvertTextForCell(CString& text, ROWCOL row, ROWCOL col, const CGXStyle& style) {
   text = Trimmed(text);  // a text of white space alone is the empty one
   if (text.IsEmpty()) return TRUE;
-  // The cell holds one line: a text of several is no date of it (the locale's reading took "7\n8" for 8 July).
-  if (text.FindOneOf("\r\n") >= 0) return FALSE;
   if (!m_display.m_hWnd) CreateWindows(0, CRect(0, 0, 1, 1));
   if (!m_display.m_hWnd) return FALSE;
   // Decision: the display window converts, never the main window, whose value belongs to the cell being

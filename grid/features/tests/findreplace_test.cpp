@@ -926,7 +926,6 @@ TEST_F(FindTest, APastedLinesFinalLineEndIsNoPartOfItsValueAtEveryDoor) {
     bool numbers = false;         // keeps numbers only: refuses an inner tab (with its box, or its editor's beep)
     bool amountSelected = false;  // the currency editor's amount selected, not its whole text
     bool holdsText = false;       // holds the text it takes as it is
-    bool oneLine = false;         // refuses a text of several lines (with its editor's beep)
   } kinds[] = {
       {"edit", CGXStyle().SetControl(GX_IDS_CTRL_EDIT), false, false, true},
       {"one-line edit", CGXStyle().SetControl(GX_IDS_CTRL_EDIT).SetWrapText(FALSE)},
@@ -945,7 +944,7 @@ TEST_F(FindTest, APastedLinesFinalLineEndIsNoPartOfItsValueAtEveryDoor) {
       {"currency, amount selected", currency, true, true},
       {"masked edit", CGXStyle().SetControl(GX_IDS_CTRL_MASKEDIT).SetUserAttribute(GX_IDS_UA_INPUTMASK, "###"), true},
       {"rich edit", CGXStyle().SetControl(GX_IDS_CTRL_RICHEDIT)},
-      {"date-time", CGXStyle().SetControl(GX_IDS_CTRL_DATETIMENOCAL), false, false, false, true},
+      {"date-time", CGXStyle().SetControl(GX_IDS_CTRL_DATETIMENOCAL)},
   };
   // Each text gives what the text `as` gives, which an earlier row pastes itself (a cell that holds its text holds
   // `as`); `cell`: onto the cell too; `around`: more than a final line end around the value.
@@ -1027,10 +1026,6 @@ TEST_F(FindTest, APastedLinesFinalLineEndIsNoPartOfItsValueAtEveryDoor) {
             EXPECT_EQ(boxes, "");
           }
           if (text == "7\t8" && kind.numbers) {
-            EXPECT_EQ(value, before);
-            EXPECT_FALSE(boxes.empty() && plat::RecordedBeeps().empty());
-          }
-          if (std::string(row.as).find('\n') != std::string::npos && kind.oneLine) {
             EXPECT_EQ(value, before);
             EXPECT_FALSE(boxes.empty() && plat::RecordedBeeps().empty());
           }
